@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs, on a Debian machine, the packages the build, the tests and the
+# tools need. Does nothing when they are all present already.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ pkg-config clang-format
+    libgtest-dev libgmock-dev libbenchmark-dev
+    liblcms2-dev libgsl-dev libtiff-dev libpng-dev zlib1g-dev
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
