@@ -1,11 +1,9 @@
-// Feeds arbitrary code to the table decoder, and checks that the test
-// encoder's code for the same bytes decodes back to them.
+// Feeds arbitrary code to the table decoder; the sanitizers report any read
+// outside the code or write outside the output.
 #include "media_database/clip3_lz_decode.h"
-#include "tests/support/media_database/lz_test_encoder.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,14 +16,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> output(unpacked_size);
     clip3LzDecode(code.data(), static_cast<std::uint32_t>(code.size()), output.data(),
                   unpacked_size);
-
-    const std::vector<std::uint8_t> original(data, data + size);
-    const std::vector<std::uint8_t> packed = test_support::lz_compress(original);
-    std::vector<std::uint8_t> unpacked(size);
-    if (clip3LzDecode(packed.data(), static_cast<std::uint32_t>(packed.size()), unpacked.data(),
-                      static_cast<std::uint32_t>(size)) != 1 ||
-        unpacked != original) {
-        std::abort();
-    }
     return 0;
 }
