@@ -141,9 +141,9 @@ TEST(LevelTable, CompilationFailures) {
         int p;
         int q;
     };
-    std::array<std::uint16_t, 16> last_zero = test_support::evenly_spaced_levels();
+    std::array<std::uint16_t, 16> last_zero = test_support::evenly_spaced_axis();
     last_zero[15] = 0;
-    std::array<std::uint16_t, 16> falling = test_support::evenly_spaced_levels();
+    std::array<std::uint16_t, 16> falling = test_support::evenly_spaced_axis();
     falling[3] = falling[2] - 100;
     const std::vector<Case> cases = {
         {"neighbour gap 64", with_levels(levels_with_first_gap(64)), 0, 0},

@@ -1,6 +1,7 @@
 #include "tests/support/colour/csc2_encoder.h"
 
 #include "tests/support/colour/bit_writer.h"
+#include "tests/support/colour/fixture_bytes.h"
 
 #include <algorithm>
 #include <random>
@@ -67,21 +68,7 @@ void write_difference_8(BitWriter& bits, int d) {
     }
 }
 
-void append32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-}
-
 } // namespace
-
-std::array<std::uint16_t, 16> evenly_spaced_csc2_coordinates() {
-    std::array<std::uint16_t, 16> coordinates{};
-    for (std::size_t i = 0; i < coordinates.size(); ++i) {
-        coordinates[i] = static_cast<std::uint16_t>(4369 * i);
-    }
-    return coordinates;
-}
 
 std::vector<std::uint8_t> encode_csc2_stream(const Csc2Spec& spec) {
     const std::uint8_t code_type = code_type_of(spec);
@@ -120,18 +107,16 @@ std::vector<std::uint8_t> encode_csc2_with_stream(const Csc2Spec& spec,
     bytes[11] = code_type_of(spec);
     for (std::size_t axis = 0; axis < 3; ++axis) {
         for (std::size_t i = 0; i < 16; ++i) {
-            const std::size_t at = 12 + 32 * axis + 2 * i;
-            bytes[at] = static_cast<std::uint8_t>(spec.coordinates[i] >> 8);
-            bytes[at + 1] = static_cast<std::uint8_t>(spec.coordinates[i]);
+            put_be16(bytes, 12 + 32 * axis + 2 * i, spec.coordinates[i]);
         }
     }
     bytes.insert(bytes.end(), stream.begin(), stream.end());
     bytes.insert(bytes.end(), spec.spare_bytes, 0);
     if (spec.version == "0011") {
         bytes.push_back(spec.table_id);
-        append32(bytes, spec.trailer_value);
+        append_be32(bytes, spec.trailer_value);
     } else {
-        append32(bytes, spec.trailer_value);
+        append_be32(bytes, spec.trailer_value);
         bytes.push_back(spec.table_id);
         bytes.push_back(spec.flag);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/colour/fixture_bytes.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -8,9 +10,6 @@
 namespace test_support {
 
 inline constexpr std::size_t csc2_node_count = 4096;
-
-// The 16 axis-0 coordinates 0, 4369, ..., 65535.
-std::array<std::uint16_t, 16> evenly_spaced_csc2_coordinates();
 
 // A compressed device table to encode. The header fields are written as
 // given, so invalid tables can be made too; code_type 0 picks the version's
@@ -24,7 +23,7 @@ struct Csc2Spec {
     std::uint8_t table_id = 0x30;
     std::uint32_t trailer_value = 0x01020304;
     std::uint8_t flag = 0;
-    std::array<std::uint16_t, 16> coordinates = evenly_spaced_csc2_coordinates();
+    std::array<std::uint16_t, 16> coordinates = evenly_spaced_axis();
     // The channels the value stream holds, 4096 values each in grid node
     // order (i slowest, k fastest).
     std::vector<std::vector<std::uint16_t>> channels;

@@ -1,36 +1,15 @@
 #include "tests/support/colour/level_table_builder.h"
 
+#include "tests/support/colour/fixture_bytes.h"
+
 #include <algorithm>
 
 namespace test_support {
-
-namespace {
-
-void put16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) {
-    bytes[at] = static_cast<std::uint8_t>(value >> 8);
-    bytes[at + 1] = static_cast<std::uint8_t>(value);
-}
-
-void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    put16(bytes, at, static_cast<std::uint16_t>(value >> 16));
-    put16(bytes, at + 2, static_cast<std::uint16_t>(value));
-}
-
-} // namespace
-
-std::array<std::uint16_t, 16> evenly_spaced_levels() {
-    std::array<std::uint16_t, 16> levels{};
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        levels[i] = static_cast<std::uint16_t>(4369 * i);
-    }
-    return levels;
-}
 
 LevelTableSpec level_table_spec(std::uint8_t channel_count, std::uint8_t sample_encoding) {
     LevelTableSpec spec;
     spec.channel_count = channel_count;
     spec.sample_encoding = sample_encoding;
-    spec.levels = evenly_spaced_levels();
     const std::uint16_t limit = sample_encoding == 0   ? 0xFFFF
                                 : sample_encoding == 1 ? 4095
                                 : sample_encoding == 2 ? 1023
@@ -58,10 +37,10 @@ std::vector<std::uint8_t> build_level_table(const LevelTableSpec& spec) {
     bytes[9] = spec.grid_points;
     bytes[10] = spec.sample_encoding;
     bytes[15] = spec.table_id;
-    put32(bytes, 16, spec.block_value);
+    put_be32(bytes, 16, spec.block_value);
     for (std::size_t axis = 0; axis < 3; ++axis) {
         for (std::size_t i = 0; i < 16; ++i) {
-            put16(bytes, 20 + 32 * axis + 2 * i, spec.levels[i]);
+            put_be16(bytes, 20 + 32 * axis + 2 * i, spec.levels[i]);
         }
     }
     for (std::size_t k = 0; k < count && k < spec.samples.size(); ++k) {
@@ -69,14 +48,14 @@ std::vector<std::uint8_t> build_level_table(const LevelTableSpec& spec) {
             if (spec.sample_encoding == 3) {
                 bytes[116 + 16 * k + j] = static_cast<std::uint8_t>(spec.samples[k][j]);
             } else {
-                put16(bytes, 116 + 32 * k + 2 * j, spec.samples[k][j]);
+                put_be16(bytes, 116 + 32 * k + 2 * j, spec.samples[k][j]);
             }
         }
     }
     const std::size_t gains = 116 + 32 * count;
     for (std::size_t k = 0; k < count && k < spec.gains.size(); ++k) {
         for (std::size_t vertex = 0; vertex < 10; ++vertex) {
-            put32(bytes, gains + 4 * (vertex * count + k), spec.gains[k][vertex]);
+            put_be32(bytes, gains + 4 * (vertex * count + k), spec.gains[k][vertex]);
         }
     }
     return bytes;

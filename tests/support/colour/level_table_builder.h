@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/colour/fixture_bytes.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -18,7 +20,7 @@ struct LevelTableSpec {
     std::uint8_t table_id = 0x30;
     std::uint32_t block_value = 0x0A0B0C0D;
     // The first axis of grey levels; the other two axes are copies.
-    std::array<std::uint16_t, 16> levels{};
+    std::array<std::uint16_t, 16> levels = evenly_spaced_axis();
     // Per channel, 16 samples as stored: a 16-bit word for encodings 0..2,
     // one byte (the low byte) for encoding 3.
     std::vector<std::array<std::uint16_t, 16>> samples;
@@ -28,10 +30,7 @@ struct LevelTableSpec {
 
 inline constexpr std::uint32_t unit_gain = 1u << 20;
 
-// Levels 0, 4369, ..., 65535.
-std::array<std::uint16_t, 16> evenly_spaced_levels();
-
-// A valid spec of count channels: evenly spaced levels, samples that rise
+// A valid spec of count channels: samples that rise
 // along the grey axis, all gains 1.0.
 LevelTableSpec level_table_spec(std::uint8_t channel_count, std::uint8_t sample_encoding = 1);
 

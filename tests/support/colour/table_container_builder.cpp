@@ -1,5 +1,7 @@
 #include "tests/support/colour/table_container_builder.h"
 
+#include "tests/support/colour/fixture_bytes.h"
+
 #include <algorithm>
 
 namespace test_support {
@@ -9,12 +11,6 @@ namespace {
 void put_text(std::vector<std::uint8_t>& bytes, std::size_t at, const std::string& text,
               std::size_t width) {
     std::copy_n(text.begin(), std::min(text.size(), width), bytes.begin() + at);
-}
-
-void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-    }
 }
 
 } // namespace
@@ -32,17 +28,16 @@ std::vector<std::uint8_t> build_table_container(const TableContainerSpec& spec) 
     bytes[31] = spec.marker;
     const std::uint16_t count =
         spec.count.value_or(static_cast<std::uint16_t>(spec.entries.size()));
-    bytes[32] = static_cast<std::uint8_t>(count >> 8);
-    bytes[33] = static_cast<std::uint8_t>(count);
+    put_be16(bytes, 32, count);
 
     std::size_t payload = directory_end;
     for (std::size_t i = 0; i < spec.entries.size(); ++i) {
         const TableContainerEntrySpec& entry = spec.entries[i];
         const std::size_t record = 40 + 40 * i;
         put_text(bytes, record, entry.name, 32);
-        put32(bytes, record + 32, entry.offset.value_or(static_cast<std::uint32_t>(payload)));
-        put32(bytes, record + 36,
-              entry.size.value_or(static_cast<std::uint32_t>(entry.bytes.size())));
+        put_be32(bytes, record + 32, entry.offset.value_or(static_cast<std::uint32_t>(payload)));
+        put_be32(bytes, record + 36,
+                 entry.size.value_or(static_cast<std::uint32_t>(entry.bytes.size())));
         std::copy(entry.bytes.begin(), entry.bytes.end(), bytes.begin() + payload);
         payload += entry.bytes.size();
     }
