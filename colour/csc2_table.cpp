@@ -11,8 +11,8 @@ constexpr std::uint32_t version_10_bit = 0x30303131u; // "0011"
 constexpr std::uint32_t version_16_bit = 0x30303132u; // "0012"
 constexpr std::uint32_t coordinates_offset = 12;
 
-// The fixed header, the two stream words read before the first value, and
-// room for the trailer after them.
+// An entry must be longer than its fixed header and the two stream words that
+// are read before the first value.
 constexpr std::uint32_t shortest_entry = Csc2ValueStream::stream_offset + 8 + 1;
 
 bool read_header(const std::uint8_t* entry, Csc2TableInfo& info) {
