@@ -109,8 +109,8 @@ std::optional<std::string> encode_code_point(Iconv& to_bytes, Iconv& to_wide,
     return std::string(bytes, byte_count);
 }
 
-std::optional<std::string> encode(unsigned code_page, std::u16string_view wide,
-                                  std::string_view default_char, bool& used_default) {
+std::optional<std::string> encode(unsigned code_page, std::u16string_view wide, char default_char,
+                                  bool& used_default) {
     const char* charset = charset_name(code_page);
     if (charset == nullptr) {
         return std::nullopt;
@@ -133,7 +133,7 @@ std::optional<std::string> encode(unsigned code_page, std::u16string_view wide,
                        encode_code_point(to_bytes, to_wide, code_point)) {
             result += *bytes;
         } else {
-            result += default_char;
+            result.push_back(default_char);
             used_default = true;
         }
     }
@@ -192,10 +192,7 @@ int WideCharToMultiByte(unsigned code_page, std::uint32_t /*flags*/, const char1
             wide_count == -1
                 ? std::u16string_view(wide, std::char_traits<char16_t>::length(wide) + 1)
                 : std::u16string_view(wide, static_cast<std::size_t>(wide_count));
-        std::string_view fallback = "?";
-        if (default_char != nullptr && *default_char != '\0') {
-            fallback = std::string_view(default_char).substr(0, 2);
-        }
+        const char fallback = default_char != nullptr ? *default_char : '?';
         bool defaulted = false;
         const std::optional<std::string> result = encode(code_page, input, fallback, defaulted);
         if (!result) {

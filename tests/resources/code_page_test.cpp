@@ -28,20 +28,20 @@ std::u16string to_wide(unsigned code_page, const std::string& bytes, std::uint32
     return wide;
 }
 
-struct RoundTrip {
+struct Conversion {
     unsigned code_page;
     std::u16string wide;
     std::string bytes;
 };
 
-void PrintTo(const RoundTrip& example, std::ostream* out) {
+void PrintTo(const Conversion& example, std::ostream* out) {
     *out << "code page " << example.code_page;
 }
 
-class CodePageRoundTrip : public testing::TestWithParam<RoundTrip> {};
+class CodePageRoundTrip : public testing::TestWithParam<Conversion> {};
 
 TEST_P(CodePageRoundTrip, ConvertsBothWaysAsWindowsDoes) {
-    const RoundTrip& example = GetParam();
+    const Conversion& example = GetParam();
     bool used_default = true;
     EXPECT_EQ(to_bytes(example.code_page, example.wide, &used_default), example.bytes);
     EXPECT_FALSE(used_default);
@@ -51,30 +51,20 @@ TEST_P(CodePageRoundTrip, ConvertsBothWaysAsWindowsDoes) {
 INSTANTIATE_TEST_SUITE_P(Examples, CodePageRoundTrip,
                          testing::Values(
                              // The five bytes 1252 leaves unassigned pass through as C1 controls.
-                             RoundTrip{1252, u"\u0081\u008D\u008F\u0090\u009D",
-                                       "\x81\x8D\x8F\x90\x9D"},
-                             RoundTrip{1252, u"\u20AC\u00E9\u201C", "\x80\xE9\x93"},
+                             Conversion{1252, u"\u0081\u008D\u008F\u0090\u009D",
+                                        "\x81\x8D\x8F\x90\x9D"},
+                             Conversion{1252, u"\u20AC\u00E9\u201C", "\x80\xE9\x93"},
                              // 932 is the Windows variant: 0x5C is the backslash, not the yen sign,
                              // and it also occurs as the trail byte of double-byte characters.
-                             RoundTrip{932, u"C:\\", "C:\x5C"},
-                             RoundTrip{932, u"\u30BD\u8868\u80FD", "\x83\x5C\x95\x5C\x94\x5C"},
-                             RoundTrip{936, u"\u20AC\u6D77\u62A5", "\x80\xBA\xA3\xB1\xA8"},
-                             RoundTrip{949, u"\uD3EC\uC2A4\uD130", "\xC6\xF7\xBD\xBA\xC5\xCD"}));
+                             Conversion{932, u"C:\\", "C:\x5C"},
+                             Conversion{932, u"\u30BD\u8868\u80FD", "\x83\x5C\x95\x5C\x94\x5C"},
+                             Conversion{936, u"\u20AC\u6D77\u62A5", "\x80\xBA\xA3\xB1\xA8"},
+                             Conversion{949, u"\uD3EC\uC2A4\uD130", "\xC6\xF7\xBD\xBA\xC5\xCD"}));
 
-struct Unmappable {
-    unsigned code_page;
-    std::u16string wide;
-    std::string bytes;
-};
-
-void PrintTo(const Unmappable& example, std::ostream* out) {
-    *out << "code page " << example.code_page;
-}
-
-class CodePageUnmappable : public testing::TestWithParam<Unmappable> {};
+class CodePageUnmappable : public testing::TestWithParam<Conversion> {};
 
 TEST_P(CodePageUnmappable, GivesTheDefaultCharacterAndSaysSo) {
-    const Unmappable& example = GetParam();
+    const Conversion& example = GetParam();
     bool used_default = false;
     EXPECT_EQ(to_bytes(example.code_page, example.wide, &used_default), example.bytes);
     EXPECT_TRUE(used_default);
@@ -82,12 +72,12 @@ TEST_P(CodePageUnmappable, GivesTheDefaultCharacterAndSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, CodePageUnmappable,
-    testing::Values(Unmappable{1252, u"A\u0100B", "A?B"}, Unmappable{1252, u"\u65E5\u672C", "??"},
+    testing::Values(Conversion{1252, u"A\u0100B", "A?B"}, Conversion{1252, u"\u65E5\u672C", "??"},
                     // A surrogate pair is one character, a lone surrogate another.
-                    Unmappable{1252, u"\U0001F600x\xD800", "?x?"},
+                    Conversion{1252, u"\U0001F600x\xD800", "?x?"},
                     // No best fit: the yen sign must not turn into a path separator.
-                    Unmappable{932, u"\u00A5", "?"},
-                    Unmappable{936, u"\u00E9\u00A5", "\xA8\xA6?"}));
+                    Conversion{932, u"\u00A5", "?"},
+                    Conversion{936, u"\u00E9\u00A5", "\xA8\xA6?"}));
 
 TEST(CodePage, InvalidBytesGiveQuestionMarksOrFailWhenAsked) {
     EXPECT_EQ(to_wide(932, "a\x83"), u"a?");

@@ -99,11 +99,7 @@ std::optional<std::string> field_bytes_of(const std::string& utf8, unsigned code
 }
 
 void load_tables(const std::string& path, LanguageSource& source, Diagnostics& diagnostics) {
-    const auto lines = read_source_file(path, 3, diagnostics);
-    if (!lines) {
-        return;
-    }
-    for (const SourceLine& line : *lines) {
+    for (const SourceLine& line : read_source_file(path, 3, diagnostics)) {
         const std::string& table_name = line.fields[0];
         const auto schema =
             std::find_if(kTableSchemas.begin(), kTableSchemas.end(),
@@ -158,12 +154,8 @@ void check_prefix_order(const std::vector<PaperRow>& rows, Diagnostics& diagnost
 }
 
 void load_paper_sizes(const std::string& path, LanguageSource& source, Diagnostics& diagnostics) {
-    const auto lines = read_source_file(path, 2, diagnostics);
-    if (!lines) {
-        return;
-    }
     std::set<std::string> keywords;
-    for (const SourceLine& line : *lines) {
+    for (const SourceLine& line : read_source_file(path, 2, diagnostics)) {
         const std::string what = "PaperSizeTable row " + std::to_string(source.paper_sizes.size());
         const std::optional<std::u16string> prefix = utf8_to_utf16(line.fields[0]);
         if (!prefix || prefix->empty() || has_control_characters(*prefix)) {
@@ -201,11 +193,7 @@ void load_paper_sizes(const std::string& path, LanguageSource& source, Diagnosti
 }
 
 void load_texts(const std::string& path, LanguageSource& source, Diagnostics& diagnostics) {
-    const auto lines = read_source_file(path, 2, diagnostics);
-    if (!lines) {
-        return;
-    }
-    for (const SourceLine& line : *lines) {
+    for (const SourceLine& line : read_source_file(path, 2, diagnostics)) {
         const std::string& key = line.fields[0];
         if (std::find(kTextKeys.begin(), kTextKeys.end(), key) == kTextKeys.end()) {
             diagnostics.error(line.where, "unknown text \"" + key + "\"");

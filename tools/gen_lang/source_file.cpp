@@ -28,14 +28,14 @@ std::vector<std::string> split_fields(const std::string& line) {
 
 } // namespace
 
-std::optional<std::vector<SourceLine>>
-read_source_file(const std::string& path, std::size_t field_count, Diagnostics& diagnostics) {
+std::vector<SourceLine> read_source_file(const std::string& path, std::size_t field_count,
+                                         Diagnostics& diagnostics) {
+    std::vector<SourceLine> lines;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         diagnostics.error(path, "cannot be read");
-        return std::nullopt;
+        return lines;
     }
-    std::vector<SourceLine> lines;
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
         if (number == 1 && line.starts_with("\xEF\xBB\xBF")) {

@@ -2,7 +2,6 @@
 
 #include "tools/gen_lang/diagnostics.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,9 @@ struct SourceLine {
 };
 
 // Reads a UTF-8 source, skipping blank lines and lines starting with '#'.
-// Each data line must have exactly `field_count` fields.
-std::optional<std::vector<SourceLine>>
-read_source_file(const std::string& path, std::size_t field_count, Diagnostics& diagnostics);
+// Each data line must have exactly `field_count` fields; a line that has not,
+// or a file that cannot be read, is reported and gives no lines.
+std::vector<SourceLine> read_source_file(const std::string& path, std::size_t field_count,
+                                         Diagnostics& diagnostics);
 
 } // namespace gen_lang

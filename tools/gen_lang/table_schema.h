@@ -27,7 +27,10 @@ struct TableSchema {
     std::size_t field_bytes;
 };
 
-template <class Table> inline constexpr std::size_t option_rows = std::tuple_size_v<Table> - 1;
+// An option table of LanguageTables: its rows but the end row.
+template <class Table> constexpr TableSchema option_table(std::string_view name) {
+    return {name, name, RowKind::option, std::tuple_size_v<Table> - 1, sizeof(OptionRow::label)};
+}
 
 inline constexpr std::array<std::string_view, 6> kListLabelNames = {
     "image", "line_drawing_text", "color", "color_cad", "monochrome", "monochrome_bk_ink",
@@ -57,26 +60,16 @@ inline constexpr std::array<TableSchema, 14> kTableSchemas = {{
      sizeof(QualityRow::label)},
     {"ListLabels", "list_labels", RowKind::list_label, kListLabelNames.size(),
      sizeof(ListLabels::image)},
-    {"ColorMatchTable", "ColorMatchTable", RowKind::option,
-     option_rows<decltype(LanguageTables::ColorMatchTable)>, sizeof(OptionRow::label)},
-    {"BrightnessTable", "BrightnessTable", RowKind::option,
-     option_rows<decltype(LanguageTables::BrightnessTable)>, sizeof(OptionRow::label)},
-    {"DryPageTable", "DryPageTable", RowKind::option,
-     option_rows<decltype(LanguageTables::DryPageTable)>, sizeof(OptionRow::label)},
-    {"DryScanTable", "DryScanTable", RowKind::option,
-     option_rows<decltype(LanguageTables::DryScanTable)>, sizeof(OptionRow::label)},
-    {"SaftyLeadTable", "SaftyLeadTable", RowKind::option,
-     option_rows<decltype(LanguageTables::SaftyLeadTable)>, sizeof(OptionRow::label)},
-    {"HeadHeightTable", "HeadHeightTable", RowKind::option,
-     option_rows<decltype(LanguageTables::HeadHeightTable)>, sizeof(OptionRow::label)},
-    {"VacumePrintTable", "VacumePrintTable", RowKind::option,
-     option_rows<decltype(LanguageTables::VacumePrintTable)>, sizeof(OptionRow::label)},
-    {"CutSpeedTable", "CutSpeedTable", RowKind::option,
-     option_rows<decltype(LanguageTables::CutSpeedTable)>, sizeof(OptionRow::label)},
-    {"OnOffTable", "OnOffTable", RowKind::option, option_rows<decltype(LanguageTables::OnOffTable)>,
-     sizeof(OptionRow::label)},
-    {"OnOffFlagTable", "OnOffFlagTable", RowKind::option,
-     option_rows<decltype(LanguageTables::OnOffFlagTable)>, sizeof(OptionRow::label)},
+    option_table<decltype(LanguageTables::ColorMatchTable)>("ColorMatchTable"),
+    option_table<decltype(LanguageTables::BrightnessTable)>("BrightnessTable"),
+    option_table<decltype(LanguageTables::DryPageTable)>("DryPageTable"),
+    option_table<decltype(LanguageTables::DryScanTable)>("DryScanTable"),
+    option_table<decltype(LanguageTables::SaftyLeadTable)>("SaftyLeadTable"),
+    option_table<decltype(LanguageTables::HeadHeightTable)>("HeadHeightTable"),
+    option_table<decltype(LanguageTables::VacumePrintTable)>("VacumePrintTable"),
+    option_table<decltype(LanguageTables::CutSpeedTable)>("CutSpeedTable"),
+    option_table<decltype(LanguageTables::OnOffTable)>("OnOffTable"),
+    option_table<decltype(LanguageTables::OnOffFlagTable)>("OnOffFlagTable"),
     {"MediaNameTable", "MediaNameTable", RowKind::media_name, kMediaNameRowCount,
      sizeof(MediaNameRow::name)},
 }};
