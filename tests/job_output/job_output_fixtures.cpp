@@ -84,6 +84,33 @@ std::string MemoryStream::contents() {
     return std::string(buffer_, size_);
 }
 
+FixedClock::FixedClock() {
+    job_output::JobClock fixed = job_output::system_job_clock();
+    fixed.now = [] { return instant; };
+    previous_ = job_output::set_job_clock(fixed);
+}
+
+FixedClock::~FixedClock() {
+    job_output::set_job_clock(previous_);
+}
+
+ScopedTimeZone::ScopedTimeZone(const char* zone) {
+    if (const char* current = std::getenv("TZ")) {
+        previous_ = current;
+    }
+    setenv("TZ", zone, 1);
+    tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone() {
+    if (previous_) {
+        setenv("TZ", previous_->c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+}
+
 std::string random_bytes(std::size_t count, std::uint32_t seed) {
     std::mt19937 generator(seed);
     std::string bytes(count, '\0');

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "job_output/job_clock.h"
+
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +57,32 @@ class MemoryStream {
     char* buffer_ = nullptr;
     std::size_t size_ = 0;
     std::FILE* file_ = nullptr;
+};
+
+// While it exists the job clock's current instant is 2024-05-01 10:20:30
+// UTC (a Wednesday); the conversions stay the system's.
+class FixedClock {
+  public:
+    static constexpr std::time_t instant = 1714558830;
+    FixedClock();
+    ~FixedClock();
+    FixedClock(const FixedClock&) = delete;
+    FixedClock& operator=(const FixedClock&) = delete;
+
+  private:
+    job_output::JobClock previous_;
+};
+
+// While it exists the process's local time zone is zone.
+class ScopedTimeZone {
+  public:
+    explicit ScopedTimeZone(const char* zone);
+    ~ScopedTimeZone();
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+  private:
+    std::optional<std::string> previous_;
 };
 
 // Deterministic pseudo-random bytes.

@@ -1,0 +1,45 @@
+#include "job_output/jxmb_builders.h"
+#include "job_output/jxmb_packet_builder.h"
+#include "job_output/jxmb_result.h"
+#include "job_output/jxmb_values.h"
+
+using namespace jxmb_attribute;
+
+std::int32_t JXMBLib_BuildTrailer(const JXMBAttrSet& set, std::uint8_t* output,
+                                  std::uint32_t& size) noexcept {
+    JxmbPacketBuilder packets(output, size);
+    if (!packets.ready()) {
+        return jxmb_result::no_memory;
+    }
+    packets.fixed(jxmb_opcode::op25, {});
+    packets.fixed(jxmb_opcode::op22, {});
+    if (set.trailer_mode == 2) {
+        packets.attribute(JXMBLib_MakeAttr18, attribute_275, [&set](std::uint8_t* value) {
+            return JXMBLib_EncodeU32(set.attr_275, value);
+        });
+    }
+    if (set.attr_2006 != 0) {
+        packets.attribute(JXMBLib_MakeAttr18, attribute_2006, [&set](std::uint8_t* value) {
+            return JXMBLib_EncodeU32(set.attr_2006, value);
+        });
+    }
+    packets.fixed(jxmb_opcode::trailer_end, {0x00});
+    return packets.finish(size);
+}
+
+std::int32_t JXMBLib_BuildTrailerM1(const JXMBAttrSetM1& set, std::uint8_t* output,
+                                    std::uint32_t& size) noexcept {
+    JxmbPacketBuilder packets(output, size);
+    if (!packets.ready()) {
+        return jxmb_result::no_memory;
+    }
+    packets.fixed(jxmb_opcode::op25, {});
+    packets.fixed(jxmb_opcode::op22, {});
+    if (set.trailer_mode == 2) {
+        packets.attribute(JXMBLib_MakeAttr18, attribute_2004, [&set](std::uint8_t* value) {
+            return JXMBLib_EncodeU16(set.attr_2004, value);
+        });
+    }
+    packets.fixed(jxmb_opcode::trailer_end, {0x00});
+    return packets.finish(size);
+}
