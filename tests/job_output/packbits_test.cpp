@@ -57,17 +57,18 @@ TEST(PackBits, EncodesTheRecordsExactly) {
         {"200 equal", std::string(200, 'x'), bytes_of({0x81, 'x', 0xB9, 'x'})},
         {"130 of 0xFF", std::string(130, '\xFF'), bytes_of({0x81, 0xFF, 0x01, 0xFF, 0xFF})},
         {"130 distinct", distinct130,
-         "\x7F" + distinct130.substr(0, 128) + "\x01" + distinct130.substr(128)},
+         bytes_of({0x7F}) + distinct130.substr(0, 128) + bytes_of({0x01}) +
+             distinct130.substr(128)},
         {"literal run pair", bytes_of({0x10, 0x20, 0x20, 0x20, 0x20, 0x20, 0x30, 0x30}),
          bytes_of({0x00, 0x10, 0xFC, 0x20, 0x01, 0x30, 0x30})},
         // The pending bytes reach 128 ending in a run of two: one literal.
         {"126 then five", d126 + std::string(5, '\xAA'),
-         "\x7F" + d126 + "\xAA\xAA" + bytes_of({0xFE, 0xAA})},
+         bytes_of({0x7F}) + d126 + bytes_of({0xAA, 0xAA, 0xFE, 0xAA})},
         // They reach 128 ending in a run of three: literal and repeat.
         {"125 then three", d125 + std::string(3, '\xAA') + "\x55",
-         "\x7C" + d125 + bytes_of({0xFE, 0xAA, 0x00, 0x55})},
+         bytes_of({0x7C}) + d125 + bytes_of({0xFE, 0xAA, 0x00, 0x55})},
         {"127 then four", d127 + std::string(4, '\xAA'),
-         "\x7F" + d127 + "\xAA" + bytes_of({0xFE, 0xAA})},
+         bytes_of({0x7F}) + d127 + bytes_of({0xAA, 0xFE, 0xAA})},
         {"single byte", "\x07", bytes_of({0x00, 0x07})},
         {"empty", "", ""},
     };
