@@ -1,0 +1,71 @@
+#include "job_output/command_text.h"
+#include "job_output/diagnostic_line.h"
+#include "job_output/vralg_stream_writer.h"
+
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <new>
+
+using job_output::report_failure_line;
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// The length of an opened table file, or -1 when it has none that a block can
+// carry: a directory opens on some systems and reports an absurd length.
+long table_file_length(std::FILE* table) {
+    if (std::fseek(table, 0, SEEK_END) != 0) {
+        return -1;
+    }
+    const long length = std::ftell(table);
+    if (length < 0 || length > std::numeric_limits<std::int32_t>::max() ||
+        std::fseek(table, 0, SEEK_SET) != 0) {
+        return -1;
+    }
+    return length;
+}
+
+} // namespace
+
+std::int16_t VRALG_SendTableFile(std::FILE* file, const char* path) noexcept {
+    OwnedFile table(path != nullptr ? std::fopen(path, "rb") : nullptr);
+    if (!table) {
+        report_failure_line("ERROR!: Can't open the file \"%s\".\n", path != nullptr ? path : "");
+        return -1;
+    }
+    // A table that is present but cannot be read whole stops the job start
+    // like a missing one: leaving its block out would shift every later table
+    // into the wrong place. Reading on to the end also tells a truly empty
+    // file from one (a directory, say) whose length cannot be trusted.
+    const long length = table_file_length(table.get());
+    if (length < 0) {
+        report_failure_line("ERROR!: Can't read the file \"%s\".\n", path);
+        return -1;
+    }
+    const auto size = static_cast<std::size_t>(length);
+    std::unique_ptr<std::uint8_t[]> contents;
+    if (size > 0) {
+        contents.reset(new (std::nothrow) std::uint8_t[size]);
+        if (!contents) {
+            return -1;
+        }
+    }
+    const bool read_whole =
+        (size == 0 || std::fread(contents.get(), 1, size, table.get()) == size) &&
+        std::fgetc(table.get()) == EOF && std::ferror(table.get()) == 0;
+    if (!read_whole) {
+        report_failure_line("ERROR!: Can't read the file \"%s\".\n", path);
+        return -1;
+    }
+    if (size == 0) {
+        return 0;
+    }
+    job_output::CommandText().escape().text("$b").number(length).text("W").send(file);
+    job_output::write_item(file, contents.get(), size);
+    return 0;
+}

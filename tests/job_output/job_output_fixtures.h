@@ -1,0 +1,99 @@
+#pragma once
+
+#include "job_output/job_clock.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace job_output_test {
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents at the end of the test.
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string path(std::string_view name) const { return (root_ / name).string(); }
+
+  private:
+    std::filesystem::path root_;
+};
+
+void write_file(const std::string& path, std::string_view bytes);
+std::string read_file(const std::string& path);
+
+// Collects the failure lines the writers report while it exists.
+class FailureLines {
+  public:
+    FailureLines();
+    ~FailureLines();
+    FailureLines(const FailureLines&) = delete;
+    FailureLines& operator=(const FailureLines&) = delete;
+
+    const std::vector<std::string>& lines() const;
+};
+
+// A stream file held in memory.
+class MemoryStream {
+  public:
+    MemoryStream();
+    ~MemoryStream();
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+
+    std::FILE* file() const { return file_; }
+    std::string contents();
+
+  private:
+    char* buffer_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE* file_ = nullptr;
+};
+
+// While it exists the job clock's current instant is 2024-05-01 10:20:30
+// UTC (a Wednesday); the conversions stay the system's.
+class FixedClock {
+  public:
+    static constexpr std::time_t instant = 1714558830;
+    FixedClock();
+    ~FixedClock();
+    FixedClock(const FixedClock&) = delete;
+    FixedClock& operator=(const FixedClock&) = delete;
+
+  private:
+    job_output::JobClock previous_;
+};
+
+// While it exists the process's local time zone is zone.
+class ScopedTimeZone {
+  public:
+    explicit ScopedTimeZone(const char* zone);
+    ~ScopedTimeZone();
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+  private:
+    std::optional<std::string> previous_;
+};
+
+// Deterministic pseudo-random bytes.
+std::string random_bytes(std::size_t count, std::uint32_t seed);
+
+inline std::string bytes_of(std::initializer_list<int> values) {
+    std::string bytes;
+    for (int value : values) {
+        bytes.push_back(static_cast<char>(value));
+    }
+    return bytes;
+}
+
+} // namespace job_output_test

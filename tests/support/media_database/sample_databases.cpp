@@ -1,0 +1,303 @@
+#include "tests/support/media_database/sample_databases.h"
+
+#include <iconv.h>
+
+#include <stdexcept>
+
+namespace media_db_fixture {
+
+namespace {
+
+// Language order of the sample databases' language list.
+constexpr const char* kLanguages[] = {"EN", "FR", "ES", "IT", "JA", "SC", "KO"};
+// The 8-bit code page of each language's names.
+constexpr const char* kCodePages[] = {"CP1252", "CP1252", "CP1252", "CP1252",
+                                      "CP932",  "CP936",  "CP949"};
+
+constexpr std::uint32_t kLineText = 2;
+constexpr std::uint32_t kImage = 4;
+
+struct Medium {
+    std::uint16_t id;
+    const char* names[7]; // UTF-8, in kLanguages order
+    bool photo;           // offers print mode 4 and quality level 8
+    bool extra_block;
+    bool not_offered;
+    std::uint16_t source_mask; // 1 roll, 2 cut sheet
+};
+
+const Medium kMedia[] = {
+    {101,
+     {"Plain Paper", "Papier ordinaire", "Papel normal", "Carta comune", "普通紙", "普通纸",
+      "일반 용지"},
+     false,
+     false,
+     false,
+     3},
+    {102,
+     {"Bond Paper", "Papier bond", "Papel bond", "Carta bond", "ボンド紙", "证券纸", "본드 용지"},
+     false,
+     false,
+     false,
+     1},
+    {103,
+     {"Coated Paper", "Papier couché", "Papel estucado", "Carta patinata", "コート紙", "涂层纸",
+      "코팅 용지"},
+     false,
+     false,
+     false,
+     3},
+    {104,
+     {"Heavyweight Coated Paper", "Papier couché fort grammage", "Papel estucado grueso",
+      "Carta patinata pesante", "厚手コート紙", "厚涂层纸", "두꺼운 코팅 용지"},
+     true,
+     true,
+     false,
+     3},
+    {105,
+     {"Photo Glossy Paper", "Papier photo brillant", "Papel fotográfico brillante",
+      "Carta fotografica lucida", "写真用光沢紙", "光面相纸", "광택 인화지"},
+     true,
+     true,
+     false,
+     3},
+    {106,
+     {"Tracing Paper", "Papier calque", "Papel de calco", "Carta da lucido", "トレーシングペーパー",
+      "描图纸", "트레이싱 용지"},
+     false,
+     false,
+     false,
+     1},
+    {107,
+     {"Matte Film", "Film mat", "Película mate", "Pellicola opaca", "マットフィルム", "亚光胶片",
+      "무광 필름"},
+     false,
+     true,
+     false,
+     1},
+    {108,
+     {"Backlit Film", "Film rétroéclairé", "Película retroiluminada", "Pellicola retroilluminata",
+      "バックライトフィルム", "背光胶片", "백라이트 필름"},
+     true,
+     false,
+     false,
+     1},
+    {109,
+     {"Canvas", "Toile", "Lienzo", "Tela", "キャンバス", "画布", "캔버스"},
+     true,
+     false,
+     false,
+     1},
+    {195,
+     {"Head Cleaning Sheet", "Feuille de nettoyage", "Hoja de limpieza", "Foglio di pulizia",
+      "クリーニングシート", "清洁纸", "클리닝 시트"},
+     false,
+     false,
+     true,
+     2},
+};
+
+std::string to_code_page(const std::string& utf8, const char* code_page) {
+    iconv_t converter = iconv_open(code_page, "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        throw std::runtime_error(std::string("no converter to ") + code_page);
+    }
+    std::string in = utf8;
+    std::string out(4 * in.size() + 4, '\0');
+    char* in_cursor = in.data();
+    std::size_t in_left = in.size();
+    char* out_cursor = out.data();
+    std::size_t out_left = out.size();
+    const std::size_t result = iconv(converter, &in_cursor, &in_left, &out_cursor, &out_left);
+    iconv_close(converter);
+    if (result == static_cast<std::size_t>(-1)) {
+        throw std::runtime_error("cannot convert the name " + utf8);
+    }
+    out.resize(out.size() - out_left);
+    return out;
+}
+
+// How many media each model offers: the larger models know more media.
+std::size_t media_count(int model) {
+    switch (model) {
+    case 2100:
+        return 6;
+    case 2200:
+        return 8;
+    case 2300:
+        return 10;
+    }
+    throw std::invalid_argument("model must be 2100, 2200 or 2300");
+}
+
+const std::uint16_t kLevels[] = {1, 2, 4, 8};
+
+LevelFields sample_level(const Medium& medium, std::size_t medium_index, std::uint32_t key,
+                         unsigned mode, std::size_t level_index) {
+    LevelFields level;
+    const unsigned quality = kLevels[level_index];
+    level.print_params = {static_cast<std::uint16_t>(quality == 1 ? 1 : 2),
+                          static_cast<std::uint16_t>(mode),
+                          static_cast<std::uint16_t>(quality >= 8   ? 2
+                                                     : quality >= 4 ? 1
+                                                                    : 0),
+                          static_cast<std::uint16_t>(key),
+                          0,
+                          0};
+    level.resoparam_entry = quality == 1 ? 1 : 2;
+    level.ed_entry = static_cast<std::uint16_t>(level_index + 1);
+    level.table10_entry = 1;
+    level.preproc_hint = medium.photo ? 4 : 0;
+    level.csc1_hint = medium.photo ? 4 : 0;
+    level.print_state = quality == 8 ? 16 : 1;
+    level.level_list15_entry = 1;
+    level.level_list16_entry = 1;
+    level.csc1_entry = static_cast<std::uint16_t>(medium_index + 1);
+    level.csc2_entry = static_cast<std::uint16_t>(medium_index + 1);
+    level.outgamma_entry = static_cast<std::uint16_t>(level_index + 1);
+    level.index_entry = 1;
+    level.table12_entry = 1;
+    return level;
+}
+
+PriorityEntry sample_entry(const Medium& medium, std::size_t medium_index, std::uint32_t key) {
+    PriorityEntry entry;
+    entry.key = key;
+    // Line drawing and text prints in colour, monochrome, CAD colour and
+    // black ink; image in colour and monochrome, photo media from the
+    // second quality table.
+    entry.flags = key == kLineText ? 1 | 2 | 8 | 16 : 1 | 2 | (medium.photo ? 0x100 : 0);
+    entry.mode_mask = medium.photo ? 1 | 2 | 4 : 1 | 2;
+    entry.default_mode = 2;
+    entry.table7_entries = {1, 1, 1};
+    for (unsigned mode : {1u, 2u, 4u}) {
+        if ((entry.mode_mask & mode) == 0) {
+            continue;
+        }
+        ModeFields& block = entry.mode(mode);
+        block.level_mask = medium.photo ? 1 | 2 | 4 | 8 : 1 | 2 | 4;
+        for (std::size_t q = 0; q < 4; ++q) {
+            if ((block.level_mask & kLevels[q]) != 0) {
+                block.levels[q] = sample_level(medium, medium_index, key, mode, q);
+            }
+        }
+    }
+    return entry;
+}
+
+MediaRecord sample_record(const Medium& medium, std::size_t medium_index) {
+    MediaRecord record;
+    record.id = medium.id;
+    record.code1 = static_cast<std::uint8_t>(medium_index + 1);
+    record.code2 = static_cast<std::uint16_t>(0x100 + medium.id);
+    record.flags = (medium.extra_block ? 8u : 0u) | (medium.not_offered ? 16u : 0u);
+    record.source_mask = medium.source_mask;
+    record.table11_entry = static_cast<std::uint16_t>(medium_index + 1);
+    record.group = medium.photo ? 2 : 1;
+    record.priority_mask = kLineText | kImage;
+    record.second_priority_mask = kLineText | kImage;
+    record.selected_priority = kLineText;
+    for (std::size_t language = 0; language < std::size(kLanguages); ++language) {
+        record.names[language] = to_code_page(medium.names[language], kCodePages[language]);
+    }
+    record.entries = {sample_entry(medium, medium_index, kLineText),
+                      sample_entry(medium, medium_index, kImage)};
+    return record;
+}
+
+// Table section entries per slot: csc1 and csc2 one per medium, outgamma
+// and ed one per quality level, resoparam one per resolution, section 11
+// one per medium, the others one.
+std::size_t table_entry_count(int slot, std::size_t media) {
+    switch (slot) {
+    case 3:
+    case 4:
+    case 11:
+        return media;
+    case 5:
+    case 9:
+        return 4;
+    case 8:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+void add_tables(SectionSet& sections, int model, std::size_t media, int owner, bool with_ingamma) {
+    for (int slot = 3; slot <= 12; ++slot) {
+        TableSection& section = sections.tables[slot];
+        for (std::size_t e = 1; e <= table_entry_count(slot, media); ++e) {
+            section.entries.push_back(
+                TableEntry::plain(sample_table_payload(model, slot, static_cast<int>(e), owner)));
+        }
+    }
+    if (with_ingamma) {
+        sections.tables[14].entries.push_back(
+            TableEntry::plain(sample_table_payload(model, 14, 1, owner)));
+    }
+}
+
+void add_level_lists(SectionSet& sections, std::uint32_t base) {
+    LevelListEntry entry;
+    entry.value = base + 1;
+    entry.second = base + 2;
+    sections.level_list15 = {entry};
+    entry.value = base + 0x10;
+    sections.level_list16 = {entry};
+}
+
+void set_languages(SectionSet& sections) {
+    for (std::size_t i = 0; i < std::size(kLanguages); ++i) {
+        sections.languages[i] = kLanguages[i];
+    }
+}
+
+} // namespace
+
+std::vector<std::uint8_t> sample_table_payload(int model, int slot, int entry, int owner) {
+    const std::string label = "placeholder table TK" + std::to_string(model) + " section " +
+                              std::to_string(slot) + " entry " + std::to_string(entry) + " owner " +
+                              std::to_string(owner);
+    std::vector<std::uint8_t> payload(label.begin(), label.end());
+    for (int i = 0; i < 64; ++i) {
+        payload.push_back(static_cast<std::uint8_t>(slot * 16 + entry + i));
+    }
+    return payload;
+}
+
+std::string sample_database_file_name(int model) {
+    media_count(model);
+    return "LXDB" + std::to_string(model) + ".CIP";
+}
+
+Database sample_database(int model) {
+    const std::size_t media = media_count(model);
+    Database database;
+    database.header_bytes5 = {'T', 'K', static_cast<std::uint8_t>('0' + model / 100 % 10), '0'};
+    database.database_version = "2.3";
+    database.text15 = "20240301";
+    database.text23 = "WW";
+    database.text25 = "R12";
+    database.main.db_value13 = static_cast<std::uint32_t>(model);
+    set_languages(database.main);
+    add_level_lists(database.main, 0x1500);
+    add_tables(database.main, model, media, 0, true);
+
+    for (std::size_t i = 0; i < media; ++i) {
+        // The last medium of every model is the maintenance sheet.
+        const Medium& medium = i + 1 == media ? kMedia[std::size(kMedia) - 1] : kMedia[i];
+        database.records.push_back(sample_record(medium, i));
+        if (medium.extra_block) {
+            ExtraBlock block;
+            block.media_id = medium.id;
+            set_languages(block.sections);
+            add_level_lists(block.sections, 0x1500 + medium.id);
+            add_tables(block.sections, model, media, medium.id, false);
+            database.blocks.push_back(block);
+        }
+    }
+    return database;
+}
+
+} // namespace media_db_fixture
