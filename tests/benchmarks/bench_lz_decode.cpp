@@ -86,7 +86,7 @@ const char* sample_name(int kind) {
 
 void Clip3LzDecode(benchmark::State& state) {
     const Bytes& data = sample(static_cast<int>(state.range(0)));
-    const Bytes code = test_support::lz_compress(data);
+    const Bytes code = media_db_fixture::lz_compress(data);
     Bytes output(data.size());
     for (auto _ : state) {
         const int ok = clip3LzDecode(code.data(), static_cast<std::uint32_t>(code.size()),

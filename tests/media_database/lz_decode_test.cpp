@@ -13,8 +13,8 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using test_support::lz_compress;
-using test_support::LzTokenWriter;
+using media_db_fixture::lz_compress;
+using media_db_fixture::LzTokenWriter;
 
 struct Decoded {
     int result = 0;

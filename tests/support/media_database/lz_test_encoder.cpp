@@ -1,9 +1,10 @@
 #include "tests/support/media_database/lz_test_encoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
-namespace test_support {
+namespace media_db_fixture {
 
 namespace {
 
@@ -106,7 +107,9 @@ namespace {
 class MatchFinder {
   public:
     explicit MatchFinder(std::span<const std::uint8_t> data)
-        : data_(data), previous_(data.size(), none), last_pair_(1u << 16, none) {}
+        : data_(data), hash_bits_(std::clamp<unsigned>(std::bit_width(data.size()), 8, 16)),
+          heads_(std::size_t{1} << hash_bits_, none), previous_(data.size(), none),
+          last_pair_(std::size_t{1} << hash_bits_, none) {}
 
     void insert(std::size_t position) {
         if (position + 3 <= data_.size()) {
@@ -155,7 +158,8 @@ class MatchFinder {
             return 0;
         }
         const std::size_t candidate = last_pair_[pair_key(position)];
-        if (candidate == none || position - candidate > pair_far_limit) {
+        if (candidate == none || position - candidate > pair_far_limit ||
+            data_[candidate] != data_[position] || data_[candidate + 1] != data_[position + 1]) {
             return 0;
         }
         return static_cast<std::uint32_t>(position - candidate);
@@ -165,14 +169,15 @@ class MatchFinder {
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
     static constexpr int max_chain = 64;
 
+    std::uint32_t spread(std::uint32_t v) const { return (v * 2654435761u) >> (32 - hash_bits_); }
     std::uint32_t hash(std::size_t p) const {
-        const std::uint32_t v = data_[p] | (data_[p + 1] << 8) | (data_[p + 2] << 16);
-        return (v * 2654435761u) >> 16;
+        return spread(data_[p] | (data_[p + 1] << 8) | (data_[p + 2] << 16));
     }
-    std::uint32_t pair_key(std::size_t p) const { return data_[p] | (data_[p + 1] << 8); }
+    std::uint32_t pair_key(std::size_t p) const { return spread(data_[p] | (data_[p + 1] << 8)); }
 
     std::span<const std::uint8_t> data_;
-    std::vector<std::size_t> heads_ = std::vector<std::size_t>(1u << 16, none);
+    unsigned hash_bits_;
+    std::vector<std::size_t> heads_;
     std::vector<std::size_t> previous_;
     std::vector<std::size_t> last_pair_;
 };
@@ -206,4 +211,4 @@ std::vector<std::uint8_t> lz_compress(std::span<const std::uint8_t> data) {
     return writer.code();
 }
 
-} // namespace test_support
+} // namespace media_db_fixture

@@ -1,5 +1,7 @@
 #include "tests/support/media_database/media_db_builder.h"
 
+#include "tests/support/media_database/lz_test_encoder.h"
+
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
@@ -257,6 +259,10 @@ TableEntry TableEntry::compressed(std::uint32_t unpacked_size, std::vector<std::
     data.insert(data.end(), code.begin(), code.end());
     const auto length = static_cast<std::uint32_t>(data.size()) | 0x80000000u;
     return {length, std::move(data)};
+}
+
+TableEntry TableEntry::packed(const std::vector<std::uint8_t>& container) {
+    return compressed(static_cast<std::uint32_t>(container.size()), lz_compress(container));
 }
 
 TableEntry TableEntry::raw(std::uint32_t length_word, std::vector<std::uint8_t> data) {

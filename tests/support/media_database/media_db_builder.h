@@ -101,6 +101,8 @@ struct TableEntry {
     // and the code.
     static TableEntry compressed(std::uint32_t unpacked_size, std::vector<std::uint8_t> code,
                                  std::uint16_t skipped = 0);
+    // A table container compressed by the test encoder.
+    static TableEntry packed(const std::vector<std::uint8_t>& container);
     // Any length word with any bytes, for damaged entries.
     static TableEntry raw(std::uint32_t length_word, std::vector<std::uint8_t> data);
 };

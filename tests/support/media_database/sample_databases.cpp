@@ -224,17 +224,24 @@ std::size_t table_entry_count(int slot, std::size_t media) {
     }
 }
 
+// The large colour tables (csc1, csc2 and ingamma) are stored compressed,
+// the others plain.
+TableEntry sample_entry_of(int slot, std::vector<std::uint8_t> payload) {
+    const bool compressed = slot == 3 || slot == 4 || slot == 14;
+    return compressed ? TableEntry::packed(payload) : TableEntry::plain(std::move(payload));
+}
+
 void add_tables(SectionSet& sections, int model, std::size_t media, int owner, bool with_ingamma) {
     for (int slot = 3; slot <= 12; ++slot) {
         TableSection& section = sections.tables[slot];
         for (std::size_t e = 1; e <= table_entry_count(slot, media); ++e) {
-            section.entries.push_back(
-                TableEntry::plain(sample_table_payload(model, slot, static_cast<int>(e), owner)));
+            section.entries.push_back(sample_entry_of(
+                slot, sample_table_payload(model, slot, static_cast<int>(e), owner)));
         }
     }
     if (with_ingamma) {
         sections.tables[14].entries.push_back(
-            TableEntry::plain(sample_table_payload(model, 14, 1, owner)));
+            sample_entry_of(14, sample_table_payload(model, 14, 1, owner)));
     }
 }
 

@@ -6,7 +6,8 @@
 
 // Plausible media databases of the three models, for the tools, the host
 // simulator and tests that need a realistic file. The colour-table sections
-// hold placeholder payloads that name their section, entry and owner.
+// hold placeholder payloads that name their section, entry and owner; the
+// csc1, csc2 and ingamma entries are stored compressed.
 namespace media_db_fixture {
 
 // model is 2100, 2200 or 2300.
