@@ -2,6 +2,7 @@
 #include "media_database/clip3_layout.h"
 #include "media_database/clip3_medium.h"
 #include "media_database/clip3_queries.h"
+#include "media_database/clip3_records.h"
 #include "media_database/clip3_sections.h"
 
 #include <cstring>
@@ -85,31 +86,21 @@ std::uint32_t level_entry(const MediaDatabaseImage* image, std::uint16_t id,
 } // namespace
 
 std::uint16_t clip3GetModeMask(const MediaDatabaseImage* image, std::uint16_t id) noexcept {
-    Clip3RecordBody body;
-    std::size_t entry = 0;
-    std::uint16_t modes = 0;
-    if (!clip3DecodeMedium(image, id, &body) || !clip3PriorityEntryOffset(body, &entry) ||
-        !body.read_u16(entry + layout::entry_mode_mask, &modes)) {
-        return 0;
-    }
-    return modes;
+    std::uint32_t modes = 0;
+    return clip3ReadPriorityField(image, clip3FindMediumRecord(image, id), layout::entry_mode_mask,
+                                  &modes)
+               ? static_cast<std::uint16_t>(modes)
+               : 0;
 }
 
 std::uint16_t clip3GetLevelMask(const MediaDatabaseImage* image, std::uint16_t id,
                                 std::uint16_t mode) noexcept {
-    Clip3RecordBody body;
-    std::size_t block = 0;
-    std::uint16_t levels = 0;
-    if (!clip3DecodeMedium(image, id, &body) || !clip3ModeBlockOffset(body, mode, &block) ||
-        !body.read_u16(block + layout::mode_level_mask, &levels)) {
-        return 0;
-    }
-    return levels;
+    return clip3ReadLevelMask(image, clip3FindMediumRecord(image, id), mode);
 }
 
 std::uint16_t clip3GetModeLevelState(const MediaDatabaseImage* image, std::uint16_t id,
                                      std::uint16_t mode, std::uint16_t level) noexcept {
-    return level_word(image, id, mode, level, LevelBlock::tables, layout::tables_print_state);
+    return clip3ReadLevelState(image, clip3FindMediumRecord(image, id), mode, level);
 }
 
 std::uint16_t clip3GetPrintParams(const MediaDatabaseImage* image, std::uint16_t id,

@@ -14,25 +14,7 @@ namespace {
 
 using namespace media_db_fixture;
 
-class MediaDbQueries : public testing::Test {
-  protected:
-    void load(const Database& database) {
-        database_ = database;
-        file_ = std::make_unique<DatabaseFile>(build_database(database));
-        loaded_ = load_image(file_->path());
-        ASSERT_TRUE(loaded_.ok()) << clip3LoadErrorName(loaded_.query_error);
-    }
-    MediaDatabaseImage* image() { return loaded_.image(); }
-    std::uint8_t status(int record) {
-        std::uint8_t value = 0xEE;
-        clip3GetRecordField(image(), record, 2, &value, nullptr, nullptr);
-        return value;
-    }
-
-    Database database_;
-    std::unique_ptr<DatabaseFile> file_;
-    LoadedImage loaded_;
-};
+using MediaDbQueries = MediaDbImageTest;
 
 // The driver's own sequence at page start, for one medium and both priorities.
 TEST_F(MediaDbQueries, DriverSequenceReturnsTheBuildersValues) {
