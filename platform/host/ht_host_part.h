@@ -12,7 +12,7 @@
 template <class Self> class HT_Host_Part : public HT_Object {
   public:
     // A deep copy made with the host's object allocator; null when it gives no memory.
-    Self* clone() const { return host_new<Self>(static_cast<const Self&>(*this)); }
+    virtual Self* clone() const { return host_new<Self>(static_cast<const Self&>(*this)); }
 };
 
 // A copy of the part, or null for null. A copy that cannot be made throws

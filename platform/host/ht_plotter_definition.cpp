@@ -23,8 +23,7 @@ void HT_Std_Plotter_Definition::set_plotter_configuration(HT_Plotter_Configurati
 }
 
 void HT_Std_Plotter_Definition::set_shoebox(const HT_Shoebox* shoebox) {
-    replace_with_copy(m_shoebox, shoebox, "HT_Std_Plotter_Definition::set_shoebox",
-                      u"HT_Std_Plotter_Definition::set_shoebox");
+    replace_with_copy(m_shoebox, shoebox, "set_shoebox", u"HT_Std_Plotter_Definition::set_shoebox");
 }
 
 bool HT_Std_Plotter_Definition::Custom_Config_UI_Available() {

@@ -40,11 +40,9 @@ HT_Meta_Capabilities::HT_Meta_Capabilities(const HT_Meta_Capabilities& other)
       m_model(copy_of_part(other.m_model.get(), u"HT_Meta_Capabilities::clone")) {}
 
 void HT_Meta_Capabilities::set_family(const HT_Family* family) {
-    replace_with_copy(m_family, family, "HT_Meta_Capabilities::set_family",
-                      u"HT_Meta_Capabilities::set_family");
+    replace_with_copy(m_family, family, "set_family", u"HT_Meta_Capabilities::set_family");
 }
 
 void HT_Meta_Capabilities::set_model(const HT_Model* model) {
-    replace_with_copy(m_model, model, "HT_Meta_Capabilities::set_model",
-                      u"HT_Meta_Capabilities::set_model");
+    replace_with_copy(m_model, model, "set_model", u"HT_Meta_Capabilities::set_model");
 }

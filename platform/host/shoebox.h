@@ -25,7 +25,7 @@ class HT_Shoebox : public HT_Host_Part<HT_Shoebox> {
 
     // Keeps a copy.
     void set_cad_shoebox(const HT_CAD_Shoebox* shoebox) {
-        replace_with_copy(m_cad_shoebox, shoebox, "HT_Shoebox::set_cad_shoebox",
+        replace_with_copy(m_cad_shoebox, shoebox, "set_cad_shoebox",
                           u"HT_Shoebox::set_cad_shoebox");
     }
     const HT_CAD_Shoebox* get_cad_shoebox() const { return m_cad_shoebox.get(); }
