@@ -1,7 +1,9 @@
 #include "colour/colour_flags.h"
 #include "colour/preproc_grey.h"
+#include "colour/tone_math.h"
 #include "tests/support/colour/preproc_rows.h"
 
+#include <gsl/gsl_interp.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -196,10 +198,12 @@ TEST(GreyPreproc, InverseUserCurveMirrorsTheIndex) {
     }
 }
 
+// Every value at 1024 entries and the extremes at 16384 (the spline check
+// below covers all of them at both sizes).
 TEST(GreyPreproc, HighlightAndShadowLeaveTheirIdentityRegions) {
     for (const std::uint32_t flags : {0u, flag::precision_14_bit}) {
         const int n = flags != 0 ? 16384 : 1024;
-        for (int v = -30; v <= 30; ++v) {
+        for (int v = -30; v <= 30; v += flags != 0 ? 60 : 1) {
             if (v == 0) {
                 continue;
             }
@@ -453,6 +457,77 @@ TEST(GreyPreproc, ZeroCountWritesNothing) {
     const std::vector<std::uint8_t> in(3, 100);
     EXPECT_EQ(grey.run<std::uint8_t>(in, 0, 3, 0xAB), std::vector<std::uint8_t>(3, 0xAB));
     hbc_end_preproc(grey.obj());
+}
+
+} // namespace
+
+namespace {
+
+// Table entries of an independent natural cubic spline (GSL's) through the
+// given knots, over the grey engine's entry positions.
+std::vector<int> gsl_spline_table(const std::vector<double>& x, const std::vector<double>& y, int n,
+                                  double identity_from, double identity_to) {
+    gsl_interp* spline = gsl_interp_alloc(gsl_interp_cspline, x.size());
+    gsl_interp_accel* accel = gsl_interp_accel_alloc();
+    gsl_interp_init(spline, x.data(), y.data(), x.size());
+    std::vector<int> table;
+    const double top = n - 1;
+    for (int i = 0; i < n; ++i) {
+        const double t = i / top;
+        const bool identity = t >= identity_from && t <= identity_to;
+        const double value = identity ? t : gsl_interp_eval(spline, x.data(), y.data(), t, accel);
+        table.push_back(static_cast<int>(top * value + 0.5));
+    }
+    gsl_interp_accel_free(accel);
+    gsl_interp_free(spline);
+    return table;
+}
+
+TEST(GreyPreprocSpline, HighlightAndShadowEqualGslNaturalSpline) {
+    for (const std::uint32_t flags : {0u, flag::precision_14_bit}) {
+        const int n = flags != 0 ? 16384 : 1024;
+        for (int v = -30; v <= 30; ++v) {
+            if (v == 0) {
+                continue;
+            }
+            const double knot = v / 30.0 * 0.0625;
+            const Probed highlight =
+                probe({.highlight = static_cast<std::int8_t>(v), .flags = flags});
+            ASSERT_EQ(highlight.r, gsl_spline_table({0, 0.5, 0.75, 0.875, 1},
+                                                    {0, 0.5, 0.75, 0.875 + knot, 1}, n, 0, 0.75))
+                << "highlight " << v << " entries " << n;
+            const Probed shadow = probe({.shadow = static_cast<std::int8_t>(v), .flags = flags});
+            ASSERT_EQ(shadow.r, gsl_spline_table({0, 0.125, 0.25, 0.5, 1},
+                                                 {0, 0.125 + knot, 0.25, 0.5, 1}, n, 0.25, 1))
+                << "shadow " << v << " entries " << n;
+        }
+    }
+}
+
+TEST(GreyPreprocSpline, BalanceEqualsGslNaturalSpline) {
+    for (int balance1 = -100; balance1 <= 100; balance1 += 10) {
+        for (int balance2 = -40; balance2 <= 40; balance2 += 10) {
+            if (balance1 == 0 && balance2 == 0) {
+                continue;
+            }
+            const std::uint32_t flags = balance2 == 40 ? flag::precision_14_bit : 0;
+            const int n = flags != 0 ? 16384 : 1024;
+            const Probed tables = probe({.balance1 = static_cast<std::int8_t>(balance1),
+                                         .balance2 = static_cast<std::int8_t>(balance2),
+                                         .flags = flags});
+            const double u = 0.055 * balance1 - 1.5;
+            const double a_star =
+                (balance1 < 1 ? (u + 4.9375) / 6.875 : 0.5) - 0.0625 * balance2 - 0.5;
+            const tone_math::Rgb middle = tone_math::xyz_to_srgb(
+                tone_math::balance_lab_to_xyz(a_star, u + 1.5), tone_math::SrgbVariant::rounded);
+            const double middles[3] = {middle.r, middle.g, middle.b};
+            const std::vector<int>* probed[3] = {&tables.r, &tables.g, &tables.b};
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_EQ(*probed[c], gsl_spline_table({0, 0.5, 1}, {0, middles[c], 1}, n, 2, 2))
+                    << "balance " << balance1 << ", " << balance2 << " channel " << c;
+            }
+        }
+    }
 }
 
 } // namespace
