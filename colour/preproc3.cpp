@@ -1,9 +1,9 @@
 #include "colour/preproc3.h"
 
 #include "colour/colour_flags.h"
-#include "colour/preproc3_pixels.h"
+#include "colour/preproc3_program.h"
+#include "colour/preproc3_row.h"
 #include "colour/preproc3_tables.h"
-#include "colour/preproc3_transform.h"
 
 #include <algorithm>
 #include <cassert>
@@ -14,9 +14,6 @@ namespace {
 // Bytes that the size counts for the object's head; the blocks follow it.
 constexpr std::uint32_t head_bytes = 216;
 static_assert(sizeof(Preproc3Object) <= head_bytes);
-
-// Pixels per pass through the row pipeline (read, transform, write).
-constexpr std::uint32_t chunk_pixels = 256;
 
 struct Depth {
     int input;
@@ -190,53 +187,70 @@ void build_stage_tables(Preproc3Object& obj, BlockCursor& blocks, const Stages& 
     }
 }
 
+// Input levels to output levels: (v * multiplier) >> shift.
+struct WidthConversion {
+    std::uint16_t multiplier;
+    std::uint16_t shift;
+};
+
+WidthConversion width_conversion(const Depth& depth) {
+    if (depth.input > depth.output) {
+        return {1, 8};
+    }
+    return {static_cast<std::uint16_t>(depth.input < depth.output ? 257 : 1), 0};
+}
+
 // Entry i of the combined tables is (i, i, i) passed through every active
 // table stage; with no table stage, i converted to the output width.
 void build_combined(Preproc3Object& obj, BlockCursor& blocks, const Depth& depth) {
     const int entries = obj.uses_saturation != 0 ? depth.internal : depth.input;
     take_three(blocks, obj.combined, entries);
-    const bool any_table_stage = obj.last_stage > preproc3_stage::saturation;
-    for (int i = 0; i < entries; ++i) {
-        int value = i;
-        if (!any_table_stage && depth.input != depth.output) {
-            value = depth.input > depth.output ? i >> 8 : i * 257;
-        }
-        for (std::uint16_t* table : obj.combined) {
-            table[i] = static_cast<std::uint16_t>(value);
-        }
+    preproc3_program::Program stages = preproc3_program::table_stages_of(obj);
+    if (stages.table_count == 0) {
+        const WidthConversion conversion = width_conversion(depth);
+        stages.multiplier = conversion.multiplier;
+        stages.shift = conversion.shift;
     }
-    preproc3_transform::apply_stages(preproc3_transform::stage_tables(obj),
-                                     static_cast<std::uint32_t>(entries), obj.combined[0],
-                                     obj.combined[1], obj.combined[2]);
+    for (int i = 0; i < entries; ++i) {
+        std::uint32_t r = static_cast<std::uint32_t>(i);
+        std::uint32_t g = r;
+        std::uint32_t b = r;
+        preproc3_program::run(stages, r, g, b);
+        obj.combined[0][i] = static_cast<std::uint16_t>(r);
+        obj.combined[1][i] = static_cast<std::uint16_t>(g);
+        obj.combined[2][i] = static_cast<std::uint16_t>(b);
+    }
 }
 
-// The saturation matrix and the pixel transform. Saturation maps input levels
-// to output levels when it is the last stage, else to internal levels.
-void choose_transform(Preproc3Object& obj, BlockCursor& blocks, std::int8_t saturation,
+// The final width conversion of the pixel transform: samples that pass no
+// stage at all go from input to output levels.
+void set_rescale(Preproc3Object& obj, const Depth& depth) {
+    const bool no_stage = obj.last_stage == preproc3_stage::none && obj.uses_combined == 0;
+    const WidthConversion conversion = no_stage ? width_conversion(depth) : WidthConversion{1, 0};
+    obj.rescale_multiplier = conversion.multiplier;
+    obj.rescale_shift = conversion.shift;
+}
+
+// The saturation matrix and the clamp of its results. Saturation maps input
+// levels to output levels when it is the last stage, else to internal levels.
+void build_saturation(Preproc3Object& obj, BlockCursor& blocks, std::int8_t saturation,
                       const Depth& depth) {
-    using preproc3_transform::Kind;
-    Kind kind = obj.last_stage == preproc3_stage::none ? Kind::unchanged : Kind::stages;
-    if (obj.uses_combined != 0) {
-        kind = Kind::combined;
-    } else if (kind == Kind::unchanged && depth.input != depth.output) {
-        kind = depth.input > depth.output ? Kind::narrow : Kind::widen;
+    if (obj.uses_saturation == 0) {
+        return;
     }
-    if (obj.uses_saturation != 0) {
-        int output_levels =
-            obj.last_stage == preproc3_stage::saturation ? depth.output : depth.internal;
-        // From 16-bit input straight to 8-bit output the matrix would have
-        // coefficients of about 4 / 1024, too coarse to change any colour:
-        // compute at internal levels and narrow afterwards.
-        if (output_levels < depth.internal && depth.input > depth.internal) {
-            output_levels = depth.internal;
-            kind = Kind::saturation_narrowed;
-        }
-        obj.saturation = blocks.take<Preproc3Saturation>(1);
-        *obj.saturation =
-            preproc3_tables::saturation_matrix(saturation, depth.input - 1, output_levels - 1);
-        obj.saturate = preproc3_transform::saturation_function(output_levels - 1);
+    int output_levels =
+        obj.last_stage == preproc3_stage::saturation ? depth.output : depth.internal;
+    // From 16-bit input straight to 8-bit output the matrix would have
+    // coefficients of about 4 / 1024, too coarse to change any colour:
+    // compute at internal levels and narrow afterwards.
+    if (output_levels < depth.internal && depth.input > depth.internal) {
+        output_levels = depth.internal;
+        obj.rescale_shift = 6;
     }
-    obj.transform = preproc3_transform::transform_function(kind);
+    obj.saturation = blocks.take<Preproc3Saturation>(1);
+    *obj.saturation =
+        preproc3_tables::saturation_matrix(saturation, depth.input - 1, output_levels - 1);
+    obj.saturation_max = output_levels - 1;
 }
 
 } // namespace
@@ -289,7 +303,8 @@ std::uint32_t hbc2_create_preproc3(const std::int16_t* midtone, const std::uint1
     const Depth& depth = depth_table[obj->depth_mode];
 
     BlockCursor blocks(out);
-    choose_transform(*obj, blocks, saturation, depth);
+    set_rescale(*obj, depth);
+    build_saturation(*obj, blocks, saturation, depth);
     build_stage_tables(*obj, blocks, stages, depth, midtone, curves, contrast, brightness,
                        temperature);
     if (obj->uses_combined != 0) {
@@ -302,89 +317,12 @@ void hbc_start_preproc3(Preproc3Object* obj, std::uint8_t layout) noexcept {
     obj->layout = layout;
 }
 
-namespace {
-
-// Marks of a pixel's source in the row pipeline: a slot of the pixels to
-// transform, or one of these.
-constexpr int masked = -1;
-constexpr int carried = -2;
-
-bool is_masked(const std::uint8_t* mask, std::uint32_t pixel) {
-    return mask != nullptr && (mask[pixel >> 3] & (0x80u >> (pixel & 7))) != 0;
-}
-
-} // namespace
-
 std::int32_t hbc_xform_preproc3(Preproc3Object* obj, const void* in, const std::uint8_t* mask,
                                 std::uint32_t count, void* out) noexcept {
-    const bool input_16_bit = (obj->flags & colour_flags::input_16_bit) != 0;
-    obj->reader = preproc3_pixels::reader(obj->layout, input_16_bit);
-    obj->writer =
-        preproc3_pixels::writer(obj->layout, (obj->flags & colour_flags::output_16_bit) != 0);
-
-    // One-colour cache for 8-bit input: a pixel equal to the last transformed
-    // one takes its result. The key starts above every 24-bit colour.
-    std::uint32_t last_key = 0x1000000;
-    std::uint16_t carried_result[3] = {};
-    std::uint16_t r[chunk_pixels];
-    std::uint16_t g[chunk_pixels];
-    std::uint16_t b[chunk_pixels];
-    std::uint16_t work_r[chunk_pixels];
-    std::uint16_t work_g[chunk_pixels];
-    std::uint16_t work_b[chunk_pixels];
-    int source[chunk_pixels];
-    for (std::uint32_t done = 0; done < count;) {
-        const std::uint32_t chunk = std::min(count - done, chunk_pixels);
-        in = obj->reader(in, chunk, r, g, b);
-
-        // Gather the pixels that need the transform.
-        std::uint32_t work = 0;
-        int last_slot = carried;
-        for (std::uint32_t i = 0; i < chunk; ++i) {
-            if (is_masked(mask, done + i)) {
-                source[i] = masked;
-                continue;
-            }
-            if (!input_16_bit) {
-                const std::uint32_t key =
-                    (std::uint32_t{r[i]} << 16) | (std::uint32_t{g[i]} << 8) | b[i];
-                if (key == last_key) {
-                    source[i] = last_slot;
-                    continue;
-                }
-                last_key = key;
-            }
-            work_r[work] = r[i];
-            work_g[work] = g[i];
-            work_b[work] = b[i];
-            last_slot = static_cast<int>(work);
-            source[i] = last_slot;
-            ++work;
-        }
-        obj->transform(*obj, work, work_r, work_g, work_b);
-
-        for (std::uint32_t i = 0; i < chunk; ++i) {
-            const int from = source[i];
-            if (from >= 0) {
-                r[i] = work_r[from];
-                g[i] = work_g[from];
-                b[i] = work_b[from];
-            } else if (from == carried) {
-                r[i] = carried_result[0];
-                g[i] = carried_result[1];
-                b[i] = carried_result[2];
-            } else {
-                r[i] = g[i] = b[i] = 0;
-            }
-        }
-        if (last_slot >= 0) {
-            carried_result[0] = work_r[last_slot];
-            carried_result[1] = work_g[last_slot];
-            carried_result[2] = work_b[last_slot];
-        }
-        out = obj->writer(out, chunk, r, g, b);
-        done += chunk;
-    }
+    obj->row = preproc3_row::row(obj->layout, (obj->flags & colour_flags::input_16_bit) != 0,
+                                 (obj->flags & colour_flags::output_16_bit) != 0,
+                                 preproc3_program::shape_of(preproc3_program::program_of(*obj)));
+    obj->row(*obj, in, mask, count, out);
     return 1;
 }
 

@@ -29,18 +29,9 @@ struct Preproc3Saturation {
 
 struct Preproc3Object;
 
-// Pixels travel through the engine as three arrays of samples (r, g, b).
-// A reader fills them from count pixels and returns the input position after
-// them; a writer stores them and returns the output position after them.
-using Preproc3Reader = const void* (*)(const void* in, std::uint32_t count, std::uint16_t* r,
-                                       std::uint16_t* g, std::uint16_t* b);
-using Preproc3Writer = void* (*)(void* out, std::uint32_t count, const std::uint16_t* r,
-                                 const std::uint16_t* g, const std::uint16_t* b);
-// Transforms count pixels in place.
-using Preproc3Transform = void (*)(const Preproc3Object& obj, std::uint32_t count, std::uint16_t* r,
-                                   std::uint16_t* g, std::uint16_t* b);
-using Preproc3Saturate = void (*)(const Preproc3Saturation& matrix, std::uint32_t count,
-                                  std::uint16_t* r, std::uint16_t* g, std::uint16_t* b);
+// Transforms count pixels in the object's layout and sample widths.
+using Preproc3Row = void (*)(const Preproc3Object& obj, const void* in, const std::uint8_t* mask,
+                             std::uint32_t count, void* out);
 
 struct Preproc3Object {
     // The creation flags; the combined-tables bit is cleared when saturation
@@ -72,12 +63,13 @@ struct Preproc3Object {
     std::uint16_t* master_curve;
     std::uint16_t* channel_curves[3];
     std::uint16_t* combined[3];
-    // Chosen at creation.
-    Preproc3Transform transform;
-    Preproc3Saturate saturate;
+    // Chosen at creation: the clamp of the saturation's results, and the
+    // final conversion of the sample width, (v * multiplier) >> shift.
+    std::int32_t saturation_max;
+    std::uint16_t rescale_multiplier;
+    std::uint16_t rescale_shift;
     // Chosen by each row transform from the layout and the sample widths.
-    Preproc3Reader reader;
-    Preproc3Writer writer;
+    Preproc3Row row;
 };
 
 // Checks the parameters and returns the object's size (0 when a parameter is

@@ -1,7 +1,7 @@
 #include "colour/preproc_grey.h"
 
 #include "colour/colour_flags.h"
-#include "colour/preproc_grey_pixels.h"
+#include "colour/preproc_grey_row.h"
 #include "colour/preproc_grey_tables.h"
 
 #include <algorithm>
@@ -14,91 +14,20 @@ namespace {
 constexpr std::uint32_t head_bytes = 240;
 static_assert(sizeof(PreprocObject) <= head_bytes);
 
-// Pixels per pass through the row pipeline (read, look up, store, place).
-constexpr std::uint32_t chunk_pixels = 256;
-
 bool in_range(int value, int limit) {
     return value >= -limit && value <= limit;
 }
 
-int table_bits(std::uint32_t flags) {
-    return (flags & colour_flags::precision_14_bit) != 0 ? 14 : 10;
-}
-
 int entries_of(std::uint32_t flags) {
-    return 1 << table_bits(flags);
+    return 1 << preproc_grey_row::table_bits(flags);
 }
 
 std::uintptr_t align8(std::uintptr_t address) {
     return (address + 7) & ~std::uintptr_t{7};
 }
 
-// The active tables, in the order they are applied to an index.
-struct Chain {
-    const std::uint16_t* tables[5];
-    int length;
-    const std::uint16_t* balance[3];
-};
-
-Chain chain_of(const PreprocObject& obj) {
-    Chain chain{};
-    for (int t = preproc_table::gamma; t <= preproc_table::user_curve; ++t) {
-        if (obj.tables[t].table != nullptr) {
-            chain.tables[chain.length++] = obj.tables[t].table;
-        }
-    }
-    for (int c = 0; c < 3; ++c) {
-        chain.balance[c] = obj.tables[preproc_table::balance_r + c].table;
-    }
-    return chain;
-}
-
-// Looks the indexes up through the chain into r (and g, b for three
-// channels), reusing the result of the previous index when it repeats.
-void look_up(PreprocObject& obj, const Chain& chain, const std::uint16_t* indexes,
-             std::uint32_t count, std::uint16_t* r, std::uint16_t* g, std::uint16_t* b) {
-    const int n = entries_of(obj.flags);
-    const auto white_index = static_cast<std::uint16_t>(n);
-    const auto full = static_cast<std::uint16_t>(n - 1);
-    const bool three = obj.channels == 3;
-    bool valid = obj.cache_valid != 0;
-    std::uint16_t previous = obj.cached_index;
-    std::uint16_t result[3] = {obj.cached_results[0], obj.cached_results[1], obj.cached_results[2]};
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint16_t index = indexes[i];
-        if (!valid || index != previous) {
-            previous = index;
-            valid = true;
-            if (index == white_index) {
-                result[0] = result[1] = result[2] = full;
-            } else {
-                std::uint16_t v = index;
-                for (int t = 0; t < chain.length; ++t) {
-                    v = chain.tables[t][v];
-                }
-                result[0] = result[1] = result[2] = v;
-                if (three) {
-                    for (int c = 0; c < 3; ++c) {
-                        if (chain.balance[c] != nullptr) {
-                            result[c] = chain.balance[c][v];
-                        }
-                    }
-                }
-            }
-        }
-        r[i] = result[0];
-        if (three) {
-            g[i] = result[1];
-            b[i] = result[2];
-        }
-    }
-    obj.cache_valid = valid ? 1 : 0;
-    obj.cached_index = previous;
-    std::copy(result, result + 3, obj.cached_results);
-}
-
-preproc_grey_pixels::Layout layout_of(std::uint32_t format) {
-    using preproc_grey_pixels::Layout;
+preproc_grey_row::Layout layout_of(std::uint32_t format) {
+    using preproc_grey_row::Layout;
     switch (format) {
     case 1:
     case 11:
@@ -187,44 +116,17 @@ std::uint32_t hbc2_create_preproc(std::int8_t balance1, std::int8_t balance2, st
 
 void hbc_start_preproc(PreprocObject* obj, std::uint32_t format) noexcept {
     const std::uint32_t flags = obj->flags;
-    const bool one_channel = format >= 10 && format <= 13;
-    const preproc_grey_pixels::Layout layout = layout_of(format);
-    const bool output_16_bit = (flags & colour_flags::output_16_bit) != 0;
     obj->format = format;
-    obj->channels = one_channel ? 1 : 3;
-    obj->reader = preproc_grey_pixels::reader(layout, (flags & colour_flags::input_16_bit) != 0);
-    obj->positioner = preproc_grey_pixels::positioner(layout, obj->channels, output_16_bit);
-    obj->store = preproc_grey_pixels::store(table_bits(flags), output_16_bit,
-                                            one_channel &&
-                                                (flags & colour_flags::inverted_one_channel) != 0);
+    obj->channels = format >= 10 && format <= 13 ? 1 : 3;
+    obj->row = preproc_grey_row::row(layout_of(format), obj->channels,
+                                     (flags & colour_flags::input_16_bit) != 0,
+                                     (flags & colour_flags::output_16_bit) != 0);
     obj->cache_valid = 0;
 }
 
 std::int32_t hbc_xform_preproc(PreprocObject* obj, const void* in, std::uint32_t count,
                                void* out) noexcept {
-    const std::uint32_t flags = obj->flags;
-    const bool input_16_bit = (flags & colour_flags::input_16_bit) != 0;
-    // The weights sum to 2^14: the shift maps the weighted sum of the input
-    // width onto the table's index range.
-    const unsigned shift = (input_16_bit ? 30u : 22u) - static_cast<unsigned>(table_bits(flags));
-    const auto white_index = static_cast<std::uint16_t>(entries_of(flags));
-    const Chain chain = chain_of(*obj);
-    std::uint16_t indexes[chunk_pixels];
-    std::uint16_t r[chunk_pixels];
-    std::uint16_t g[chunk_pixels];
-    std::uint16_t b[chunk_pixels];
-    while (count > 0) {
-        const std::uint32_t chunk = std::min(count, chunk_pixels);
-        in = obj->reader(in, chunk, shift, white_index, indexes);
-        look_up(*obj, chain, indexes, chunk, r, g, b);
-        obj->store(r, chunk);
-        if (obj->channels == 3) {
-            obj->store(g, chunk);
-            obj->store(b, chunk);
-        }
-        out = obj->positioner(out, chunk, r, g, b);
-        count -= chunk;
-    }
+    obj->row(*obj, in, count, out);
     return 1;
 }
 

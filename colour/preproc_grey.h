@@ -30,17 +30,10 @@ inline constexpr int balance_b = 7;
 inline constexpr int count = 8;
 } // namespace preproc_table
 
-// Reads count pixels and writes their luminance indexes; returns the input
-// position after them. A pixel whose samples are all at the input maximum
-// gets white_index, which lies beyond every table.
-using PreprocReader = const void* (*)(const void* in, std::uint32_t count, unsigned shift,
-                                      std::uint16_t white_index, std::uint16_t* indexes);
-// Turns count table values into output samples, in place.
-using PreprocStore = void (*)(std::uint16_t* values, std::uint32_t count);
-// Writes count pixels of output samples (channels r, g, b; only r for one
-// channel) in the format's layout; returns the output position after them.
-using PreprocPositioner = void* (*)(void* out, std::uint32_t count, const std::uint16_t* r,
-                                    const std::uint16_t* g, const std::uint16_t* b);
+struct PreprocObject;
+
+// Transforms count pixels in the object's format and sample widths.
+using PreprocRow = void (*)(PreprocObject& obj, const void* in, std::uint32_t count, void* out);
 
 struct PreprocObject {
     std::uint32_t flags;
@@ -54,13 +47,13 @@ struct PreprocObject {
     std::uint8_t channels;
     std::uint32_t format;
     PreprocTable tables[preproc_table::count];
-    PreprocReader reader;
-    PreprocPositioner positioner;
-    PreprocStore store;
-    // The same-index cache: the table results (before the store) of the last
-    // index looked up. It survives from one row to the next.
+    // Reads, looks up and stores the pixels of the format; chosen by
+    // hbc_start_preproc.
+    PreprocRow row;
+    // The same-index cache: the output samples of the last index looked up.
+    // It survives from one row to the next.
     std::uint16_t cached_index;
-    std::uint16_t cached_results[3];
+    std::uint16_t cached_samples[3];
     std::int32_t cache_valid;
 };
 

@@ -473,21 +473,28 @@ TEST(ColourPreproc, SplittingARowChangesNothing) {
     std::vector<Pixel> pixels = preproc_rows::runs(600, 11);
     const std::vector<Pixel> noise = preproc_rows::noise(300, 12);
     pixels.insert(pixels.end(), noise.begin(), noise.end());
-    const ColourParams params{.saturation = -15, .brightness = -10, .flags = flag::combined_tables};
-    Colour colour(params);
+    const std::int16_t midtone[3] = {5, 0, -5};
+    const ColourParams param_sets[] = {
+        {.saturation = -15, .brightness = -10, .flags = flag::combined_tables},
+        {.midtone = midtone, .saturation = 9, .contrast = 4, .temperature = -8},
+    };
     const std::vector<std::uint8_t> in = preproc_rows::make_row<std::uint8_t>(0, pixels);
-    std::vector<std::uint8_t> whole(in.size());
-    hbc_xform_preproc3(colour.obj(), in.data(), nullptr, static_cast<std::uint32_t>(pixels.size()),
-                       whole.data());
-    for (const std::size_t piece : {std::size_t{1}, std::size_t{5}, std::size_t{257}}) {
-        std::vector<std::uint8_t> split(in.size(), 0xAB);
-        for (std::size_t start = 0; start < pixels.size(); start += piece) {
-            const std::size_t count = std::min(piece, pixels.size() - start);
-            hbc_xform_preproc3(colour.obj(), in.data() + 3 * start, nullptr,
-                               static_cast<std::uint32_t>(count), split.data() + 3 * start);
+    for (const ColourParams& params : param_sets) {
+        Colour colour(params);
+        std::vector<std::uint8_t> whole(in.size());
+        hbc_xform_preproc3(colour.obj(), in.data(), nullptr,
+                           static_cast<std::uint32_t>(pixels.size()), whole.data());
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{5}, std::size_t{257}}) {
+            std::vector<std::uint8_t> split(in.size(), 0xAB);
+            for (std::size_t start = 0; start < pixels.size(); start += piece) {
+                const std::size_t count = std::min(piece, pixels.size() - start);
+                hbc_xform_preproc3(colour.obj(), in.data() + 3 * start, nullptr,
+                                   static_cast<std::uint32_t>(count), split.data() + 3 * start);
+            }
+            EXPECT_EQ(split, whole) << "pieces of " << piece;
         }
-        EXPECT_EQ(split, whole) << "pieces of " << piece;
     }
+    Colour colour(param_sets[0]);
     std::vector<std::uint8_t> untouched(3, 0xAB);
     EXPECT_EQ(hbc_xform_preproc3(colour.obj(), in.data(), nullptr, 0, untouched.data()), 1);
     EXPECT_EQ(untouched, std::vector<std::uint8_t>(3, 0xAB));

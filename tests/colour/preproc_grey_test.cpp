@@ -440,13 +440,16 @@ TEST(GreyPreproc, CacheNeverChangesAResult) {
 }
 
 TEST(GreyPreproc, FormatChangeDropsTheCachedResult) {
-    Grey grey({.balance1 = 100});
-    const std::vector<Pixel> pixel = {{128, 128, 128}};
-    const auto in = preproc_rows::make_row<std::uint8_t>(0, pixel);
+    // Two tables and a balance: both formats look indexes up through the cache.
+    const GreyParams params{.balance1 = 100, .contrast = 5, .gamma = 5};
+    const auto in = preproc_rows::make_row<std::uint8_t>(0, {{128, 128, 128}});
+    Grey grey(params);
     const auto three = grey.run<std::uint8_t>(in, 1, 3);
     hbc_start_preproc(grey.obj(), 10);
     const auto one = grey.run<std::uint8_t>(in, 1, 1);
-    EXPECT_EQ(one[0], plain_grey(pixel[0]));
+    Grey fresh(params);
+    hbc_start_preproc(fresh.obj(), 10);
+    EXPECT_EQ(one, fresh.run<std::uint8_t>(in, 1, 1));
     EXPECT_NE(one[0], three[0]) << "the tinted red of the previous format";
     hbc_start_preproc(grey.obj(), 0);
     EXPECT_EQ(grey.run<std::uint8_t>(in, 1, 3), three);
