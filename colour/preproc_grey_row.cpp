@@ -44,7 +44,7 @@ void transform_row(PreprocObject& obj, const void* in, std::uint32_t count, void
     const unsigned invert = channels == 1 && (obj.flags & colour_flags::inverted_one_channel) != 0
                                 ? (output_16_bit ? 0xFFFFu : 0xFFu)
                                 : 0u;
-    const auto store = [bits, invert](unsigned v) {
+    const auto store = [=](unsigned v) {
         const unsigned sample =
             output_16_bit ? (v << (16 - bits)) | (v >> (2 * bits - 16)) : v >> (bits - 8);
         return static_cast<std::uint16_t>(sample ^ invert);
