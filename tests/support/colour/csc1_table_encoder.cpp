@@ -20,6 +20,10 @@ class MsbFirstBits {
             ++used_;
         }
     }
+    void pad_to_length(std::size_t length) {
+        bytes_.resize(length, 0);
+        used_ = bytes_.size() * 8;
+    }
     void pad_to_bytes(std::size_t multiple) {
         while (bytes_.size() % multiple != 0) {
             bytes_.push_back(0);
@@ -45,22 +49,20 @@ void put_be16(std::vector<std::uint8_t>& out, std::uint16_t v) {
 std::vector<std::uint8_t> encode_packed(const Csc1TableContent& content, unsigned bits) {
     const std::size_t group = bits == 12 ? 2 : bits == 10 ? 4 : 1;
     const std::size_t n = content.grid.size();
-    std::vector<std::uint8_t> out;
+    MsbFirstBits out;
     for (std::size_t first = 0; first < n; first += group) {
+        const std::size_t start = out.bytes().size();
         const std::size_t last = std::min(n, first + group);
-        MsbFirstBits bits_of_group;
         for (std::size_t k = first; k < last; ++k) {
             for (std::uint16_t v : content.grid[k]) {
-                bits_of_group.put(v >> (16 - bits), bits);
+                out.put(v >> (16 - bits), bits);
             }
         }
-        std::vector<std::uint8_t> bytes = bits_of_group.bytes();
         if (last - first < group) {
-            bytes.resize(bits == 12 ? 6 : 4 * (last - first), 0);
+            out.pad_to_length(start + (bits == 12 ? 6 : 4 * (last - first)));
         }
-        out.insert(out.end(), bytes.begin(), bytes.end());
     }
-    return out;
+    return out.bytes();
 }
 
 // Per channel: 8 raw bits for node 0, then for every further node the
