@@ -48,7 +48,9 @@ inline std::vector<std::uint8_t> csc1_two_point_table(std::uint8_t encoding,
                                                       const std::vector<std::uint8_t>& grid) {
     std::vector<std::uint8_t> table = {'c', 's', 'c', '1', '0', '0', '1', '0', 3, 3, 2, encoding};
     for (int axis = 0; axis < 3; ++axis) {
-        table.insert(table.end(), {0x00, 0x00, 0x80, 0x00});
+        for (std::uint8_t byte : {0x00, 0x00, 0x80, 0x00}) {
+            table.push_back(byte);
+        }
     }
     table.insert(table.end(), grid.begin(), grid.end());
     return table;

@@ -143,7 +143,9 @@ std::vector<std::uint8_t> csc1_encode_table(const Csc1TableContent& content) {
 
 std::vector<std::uint8_t> csc1_tag_table(const std::string& tag) {
     std::vector<std::uint8_t> out = {'c', 's', 'c', '1'};
-    out.insert(out.end(), tag.begin(), tag.end());
+    for (char ch : tag) {
+        out.push_back(static_cast<std::uint8_t>(ch));
+    }
     return out;
 }
 
