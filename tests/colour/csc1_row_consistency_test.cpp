@@ -136,4 +136,42 @@ TEST(Csc1RowConsistency, PageRowsMatchTheLiteralConversionBitForBit) {
     }
 }
 
+TEST(Csc1RowConsistency, WhiteRunsOfEveryLengthEndWhereTheyEnd) {
+    const Grid grid = grids()[1];
+    // White runs are written in blocks for rows of 8-bit samples, three per pixel.
+    for (const Csc1Depth& depth : {csc1_depths[0], csc1_depths[1], csc1_depths[2]}) {
+        Csc1TestObject object(csc1_encode_table(grid.content), depth.flags);
+        const auto reference = csc1_reference_table(grid.content, (depth.flags & 4) != 0);
+        for (std::uint32_t layout : {csc1_layout::rgb, csc1_layout::bgr}) {
+            hbc2_start_csc1(object.get(), layout);
+            // Runs of 0 to 25 white pixels before and after one colour.
+            for (std::uint32_t run = 0; run <= 25; ++run) {
+                std::vector<std::uint32_t> in;
+                for (std::uint32_t k = 0; k < run; ++k) {
+                    in.insert(in.end(), {255, 255, 255});
+                }
+                in.insert(in.end(), {40, 80, 120});
+                for (std::uint32_t k = 0; k < run; ++k) {
+                    in.insert(in.end(), {255, 255, 255});
+                }
+                // Layout BGR swaps the first and last samples of the colour.
+                const auto pixels = static_cast<std::uint32_t>(in.size() / 3);
+                const auto got = csc1_convert_samples(object.get(), false, depth.wide_out, in,
+                                                      nullptr, pixels, in.size(), 0xAA);
+                auto want = literal_row(reference, depth, in, {});
+                if (layout == csc1_layout::bgr) {
+                    for (std::size_t i = 0; i < in.size(); i += 3) {
+                        const Csc1Triple rgb = csc1_literal_pixel(
+                            reference, {in[i + 2], in[i + 1], in[i]}, false, depth.wide_out);
+                        want[i] = rgb[2];
+                        want[i + 1] = rgb[1];
+                        want[i + 2] = rgb[0];
+                    }
+                }
+                EXPECT_EQ(got, want) << depth.name << " layout " << layout << " run " << run;
+            }
+        }
+    }
+}
+
 } // namespace
