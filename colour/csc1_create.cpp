@@ -41,28 +41,34 @@ template <typename Element> Element* array_at(std::uint8_t* object, std::uint32_
     return reinterpret_cast<Element*>(object + offset);
 }
 
-// Builds the arrays of a table object at the working precision of Element.
-// Returns the end of the last array, or 0 when the table is unusable.
 template <typename Element>
-std::uint64_t build_arrays(const TableBuffer& table, const Csc1TableHeader& header,
-                           std::uint8_t* object, Csc1Head& head) noexcept {
-    constexpr bool fine = sizeof(Element) == 2;
-    constexpr std::uint32_t levels = fine ? csc1_max_14_bit + 1 : csc1_max_8_bit + 1;
-    const std::uint32_t n = header.grid_points;
-    const std::uint32_t nodes = n * n * n;
+const Element* array_at(const std::uint8_t* object, std::uint32_t offset) noexcept {
+    return reinterpret_cast<const Element*>(object + offset);
+}
 
+// Lays out the node arrays, the grid, the cell index tables and the
+// reciprocal arrays; returns the end of the last one.
+template <typename Element>
+std::uint64_t place_arrays(const std::uint8_t* object, std::uint32_t n, std::uint32_t levels,
+                           Csc1Head& head) noexcept {
     ArrayPlacer placer(object);
     for (unsigned a = 0; a < 3; ++a) {
         head.node_offset[a] = placer.place(std::uint64_t{n} * sizeof(Element));
     }
-    head.grid_offset = placer.place(std::uint64_t{4} * nodes * sizeof(Element));
+    head.grid_offset = placer.place(std::uint64_t{4} * n * n * n * sizeof(Element));
     for (unsigned a = 0; a < 3; ++a) {
         head.index_offset[a] = placer.place(levels);
     }
     for (unsigned a = 0; a < 3; ++a) {
         head.reciprocal_offset[a] = placer.place(std::uint64_t{n - 1} * sizeof(std::uint32_t));
     }
+    return placer.end();
+}
 
+template <typename Element>
+void read_node_positions(const TableBuffer& table, std::uint32_t n, std::uint8_t* object,
+                         const Csc1Head& head) noexcept {
+    constexpr bool fine = sizeof(Element) == 2;
     for (unsigned a = 0; a < 3; ++a) {
         Element* positions = array_at<Element>(object, head.node_offset[a]);
         const std::uint8_t* stored = table.data + csc1_node_array_offset + 2 * n * a;
@@ -71,19 +77,19 @@ std::uint64_t build_arrays(const TableBuffer& table, const Csc1TableHeader& head
                 static_cast<Element>(csc1_reduce_stored(read_be16(stored + 2 * k), 16, fine));
         }
     }
+}
 
-    const std::uint32_t grid_start = csc1_grid_data_offset(n);
-    Element* grid = array_at<Element>(object, head.grid_offset);
-    if (!csc1_decode_grid(table.data + grid_start, table.size - grid_start, header.encoding, nodes,
-                          fine, grid)) {
-        return 0;
-    }
-
+// Fills the cell index table and the reciprocal cell widths of each axis;
+// fails when the node positions do not rise strictly at the working precision.
+template <typename Element>
+bool build_axis_tables(std::uint32_t n, std::uint32_t levels, std::uint8_t* object,
+                       const Csc1Head& head) noexcept {
+    const std::uint32_t unit = sizeof(Element) == 2 ? 1u << 22 : 1u << 16;
     for (unsigned a = 0; a < 3; ++a) {
         const Element* positions = array_at<Element>(object, head.node_offset[a]);
         for (std::uint32_t k = 1; k < n; ++k) {
             if (positions[k] <= positions[k - 1]) {
-                return 0;
+                return false;
             }
         }
         // Entry v is the cell whose lower node is the last one at or below v,
@@ -97,20 +103,49 @@ std::uint64_t build_arrays(const TableBuffer& table, const Csc1TableHeader& head
             cell_index[v] = static_cast<std::uint8_t>(cell);
         }
         auto* reciprocal = array_at<std::uint32_t>(object, head.reciprocal_offset[a]);
-        const std::uint32_t unit = fine ? 1u << 22 : 1u << 16;
         for (std::uint32_t k = 0; k + 1 < n; ++k) {
             reciprocal[k] = unit / (positions[k + 1] - positions[k]);
         }
     }
+    return true;
+}
 
-    const Element* last = grid + 4 * static_cast<std::size_t>(nodes - 1);
+// Paper white: the last grid node, in the output sample width.
+template <typename Element>
+void set_white_corner(const std::uint8_t* object, std::uint32_t nodes, Csc1Head& head) noexcept {
+    const Element* last =
+        array_at<const Element>(object, head.grid_offset) + 4 * static_cast<std::size_t>(nodes - 1);
     const bool wide_out = (head.flags & colour_flags::output_16_bit) != 0;
-    for (unsigned ch = 0; ch < 3; ++ch) {
-        head.white[ch] = fine ? (wide_out ? csc1_working_to_sample<std::uint16_t, true>(last[ch])
-                                          : csc1_working_to_sample<std::uint8_t, true>(last[ch]))
-                              : csc1_working_to_sample<std::uint8_t, false>(last[ch]);
+    for (unsigned c = 0; c < 3; ++c) {
+        if constexpr (sizeof(Element) == 2) {
+            head.white[c] = wide_out ? csc1_working_to_sample<std::uint16_t, true>(last[c])
+                                     : csc1_working_to_sample<std::uint8_t, true>(last[c]);
+        } else {
+            head.white[c] = csc1_working_to_sample<std::uint8_t, false>(last[c]);
+        }
     }
-    return placer.end();
+}
+
+// Builds the arrays of a table object at the working precision of Element.
+// Returns the end of the last array, or 0 when the table is unusable.
+template <typename Element>
+std::uint64_t build_arrays(const TableBuffer& table, const Csc1TableHeader& header,
+                           std::uint8_t* object, Csc1Head& head) noexcept {
+    constexpr bool fine = sizeof(Element) == 2;
+    constexpr std::uint32_t levels = fine ? csc1_max_14_bit + 1 : csc1_max_8_bit + 1;
+    const std::uint32_t n = header.grid_points;
+    const std::uint32_t nodes = n * n * n;
+
+    const std::uint64_t end = place_arrays<Element>(object, n, levels, head);
+    read_node_positions<Element>(table, n, object, head);
+    const std::uint32_t grid_start = csc1_grid_data_offset(n);
+    if (!csc1_decode_grid(table.data + grid_start, table.size - grid_start, header.encoding, nodes,
+                          fine, object + head.grid_offset) ||
+        !build_axis_tables<Element>(n, levels, object, head)) {
+        return 0;
+    }
+    set_white_corner<Element>(object, nodes, head);
+    return end;
 }
 
 } // namespace

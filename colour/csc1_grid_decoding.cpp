@@ -71,41 +71,38 @@ class DifferenceStream {
     std::uint64_t pos_ = 0;
 };
 
-// The difference d of one node, subtracted from the running value.
+// The difference d of one node, subtracted from the running value: a class
+// prefix ("1", "01", "001" or "000") and the class's payload.
 bool read_difference(DifferenceStream& stream, std::int32_t& d) noexcept {
-    std::uint32_t bit = 0;
+    static constexpr unsigned payload_bits[4] = {5, 6, 9, 0};
+    unsigned kind = 0;
+    for (std::uint32_t bit = 0; kind < 3; ++kind) {
+        if (!stream.read(1, bit)) {
+            return false;
+        }
+        if (bit == 1) {
+            break;
+        }
+    }
     std::uint32_t v = 0;
-    if (!stream.read(1, bit)) {
+    if (!stream.read(payload_bits[kind], v)) {
         return false;
     }
-    if (bit == 1) {
-        if (!stream.read(5, v)) {
-            return false;
-        }
-        d = static_cast<std::int32_t>(v) - 16;
-        return true;
+    const auto payload = static_cast<std::int32_t>(v);
+    switch (kind) {
+    case 0:
+        d = payload - 16;
+        break;
+    case 1:
+        d = payload - (payload < 48 ? 64 : 32);
+        break;
+    case 2:
+        d = payload - 256;
+        break;
+    default:
+        d = 0;
+        break;
     }
-    if (!stream.read(1, bit)) {
-        return false;
-    }
-    if (bit == 1) {
-        if (!stream.read(6, v)) {
-            return false;
-        }
-        d = static_cast<std::int32_t>(v) - (v < 48 ? 64 : 32);
-        return true;
-    }
-    if (!stream.read(1, bit)) {
-        return false;
-    }
-    if (bit == 1) {
-        if (!stream.read(9, v)) {
-            return false;
-        }
-        d = static_cast<std::int32_t>(v) - 256;
-        return true;
-    }
-    d = 0;
     return true;
 }
 

@@ -33,7 +33,7 @@ struct Csc1Head {
     Csc1RowKernel row_kernel;
 };
 
-// The specified object sizes reserve 440 bytes for the head.
+// Every object size reported to callers reserves 440 bytes for the head.
 inline constexpr std::uint32_t csc1_head_size = 440;
 static_assert(sizeof(Csc1Head) <= csc1_head_size);
 
