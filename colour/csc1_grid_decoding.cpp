@@ -134,28 +134,29 @@ bool decode_differences(const std::uint8_t* data, std::size_t length, std::uint3
     return true;
 }
 
+// Bits per stored value of the encodings 0 to 3 and 7.
+unsigned stored_bits(std::uint32_t encoding) noexcept {
+    switch (encoding) {
+    case 0:
+        return 16;
+    case 1:
+        return 12;
+    case 2:
+        return 10;
+    default:
+        return 8;
+    }
+}
+
 template <typename Element>
 bool decode(const std::uint8_t* data, std::size_t length, std::uint32_t encoding,
             std::uint32_t nodes, bool precision_14_bit, void* grid) noexcept {
-    switch (encoding) {
-    case 0:
-        return decode_packed(data, length, 16, nodes,
-                             GridWriter<Element>(grid, 16, precision_14_bit));
-    case 1:
-        return decode_packed(data, length, 12, nodes,
-                             GridWriter<Element>(grid, 12, precision_14_bit));
-    case 2:
-        return decode_packed(data, length, 10, nodes,
-                             GridWriter<Element>(grid, 10, precision_14_bit));
-    case 3:
-        return decode_packed(data, length, 8, nodes,
-                             GridWriter<Element>(grid, 8, precision_14_bit));
-    case 7:
-        return decode_differences(data, length, nodes,
-                                  GridWriter<Element>(grid, 8, precision_14_bit));
-    default:
-        return false;
+    const unsigned bits = stored_bits(encoding);
+    const GridWriter<Element> writer(grid, bits, precision_14_bit);
+    if (encoding == 7) {
+        return decode_differences(data, length, nodes, writer);
     }
+    return encoding <= 3 && decode_packed(data, length, bits, nodes, writer);
 }
 
 } // namespace
