@@ -1,3 +1,4 @@
+#include "colour/big_endian.h"
 #include "colour/csc1_conversion.h"
 #include "colour/csc1_grid_decoding.h"
 #include "colour/csc1_kernel_choice.h"
@@ -32,10 +33,6 @@ class ArrayPlacer {
     const std::uint8_t* object_;
     std::uint64_t end_ = csc1_head_size;
 };
-
-std::uint32_t read_be16(const std::uint8_t* bytes) noexcept {
-    return static_cast<std::uint32_t>(bytes[0]) << 8 | bytes[1];
-}
 
 template <typename Element> Element* array_at(std::uint8_t* object, std::uint32_t offset) noexcept {
     return reinterpret_cast<Element*>(object + offset);
@@ -73,8 +70,8 @@ void read_node_positions(const TableBuffer& table, std::uint32_t n, std::uint8_t
         Element* positions = array_at<Element>(object, head.node_offset[a]);
         const std::uint8_t* stored = table.data + csc1_node_array_offset + 2 * n * a;
         for (std::uint32_t k = 0; k < n; ++k) {
-            positions[k] =
-                static_cast<Element>(csc1_reduce_stored(read_be16(stored + 2 * k), 16, fine));
+            positions[k] = static_cast<Element>(
+                csc1_reduce_stored(big_endian::read16(stored + 2 * k), 16, fine));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "colour/csc1_table_header.h"
 
+#include "colour/big_endian.h"
 #include "colour/colour_flags.h"
 
 namespace {
@@ -9,11 +10,6 @@ constexpr std::uint32_t tag(const char (&text)[5]) noexcept {
            static_cast<std::uint32_t>(static_cast<unsigned char>(text[1])) << 16 |
            static_cast<std::uint32_t>(static_cast<unsigned char>(text[2])) << 8 |
            static_cast<std::uint32_t>(static_cast<unsigned char>(text[3]));
-}
-
-std::uint32_t read_be32(const std::uint8_t* bytes) noexcept {
-    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
-           static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
 }
 
 constexpr std::uint32_t newest_version = tag("001z");
@@ -42,10 +38,10 @@ bool known_encoding(std::uint32_t encoding) noexcept {
 } // namespace
 
 bool csc1_check_table_header(const TableBuffer& table, Csc1TableHeader& header) noexcept {
-    if (table.data == nullptr || table.size < 8 || read_be32(table.data) != tag("csc1")) {
+    if (table.data == nullptr || table.size < 8 || big_endian::read32(table.data) != tag("csc1")) {
         return false;
     }
-    const std::uint32_t type_or_version = read_be32(table.data + 4);
+    const std::uint32_t type_or_version = big_endian::read32(table.data + 4);
     if (type_or_version == tag("gray") || type_or_version == tag("thrh") ||
         type_or_version == tag("blck")) {
         header = {type_or_version == tag("gray")   ? Csc1Type::gray

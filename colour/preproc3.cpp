@@ -1,6 +1,6 @@
 #include "colour/preproc3.h"
 
-#include "colour/colour_flags.h"
+#include "colour/normalised_colour_flags.h"
 #include "colour/preproc3_program.h"
 #include "colour/preproc3_row.h"
 #include "colour/preproc3_tables.h"
@@ -333,9 +333,6 @@ std::uint32_t hbc2_get_preproc3_flags(const Preproc3Object* obj) noexcept {
 }
 
 std::uint32_t hbc2_fix_preproc3_flags(std::uint32_t* flags) noexcept {
-    *flags &= ~colour_flags::combined_tables;
-    if ((*flags & (colour_flags::input_16_bit | colour_flags::output_16_bit)) != 0) {
-        *flags |= colour_flags::precision_14_bit;
-    }
+    *flags = colour_flags::normalised(*flags);
     return *flags;
 }
