@@ -4,24 +4,6 @@
 
 #include <exception>
 
-namespace {
-
-// Bit count of each pixel-format code; 0 for codes without a data model.
-int bit_count_of(std::uint32_t pixel_format) {
-    switch (pixel_format) {
-    case Raster_Buffer::kOneBit:
-        return 1;
-    case Raster_Buffer::kEightBits:
-        return 8;
-    case Raster_Buffer::kThirtyTwoBits:
-        return 32;
-    default:
-        return 0;
-    }
-}
-
-} // namespace
-
 Raster_Buffer::~Raster_Buffer() {
     release_image();
 }
@@ -29,12 +11,12 @@ Raster_Buffer::~Raster_Buffer() {
 void Raster_Buffer::create_image(std::int32_t width, std::int32_t height,
                                  std::uint32_t pixel_format, std::uint32_t data_type) noexcept {
     release_image();
-    const int bit_count = bit_count_of(pixel_format);
+    // The pixel-format codes are the imaging library's bits-per-pixel codes.
+    const int bit_count = Atil::bitCountOf(static_cast<int>(pixel_format));
     if (bit_count == 0) {
         return;
     }
     try {
-        // The pixel-format codes are the imaging library's bits-per-pixel codes.
         m_data_model = std::make_unique<Atil::DataModel>(static_cast<int>(data_type),
                                                          static_cast<int>(pixel_format), bit_count);
     } catch (const std::exception&) {

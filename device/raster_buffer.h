@@ -18,9 +18,9 @@
 class Raster_Buffer {
   public:
     // Pixel-format codes of create_image.
-    static constexpr std::uint32_t kOneBit = 0;
-    static constexpr std::uint32_t kEightBits = 1;
-    static constexpr std::uint32_t kThirtyTwoBits = 3;
+    static constexpr std::uint32_t kOneBit = Atil::DataModelAttributes::kOneBit;
+    static constexpr std::uint32_t kEightBits = Atil::DataModelAttributes::kEightBits;
+    static constexpr std::uint32_t kThirtyTwoBits = Atil::DataModelAttributes::kThirtyTwoBits;
 
     Raster_Buffer() = default;
     Raster_Buffer(const Raster_Buffer&) = delete;

@@ -4,9 +4,7 @@
 
 namespace Atil {
 
-namespace {
-
-int bitCountOf(int bitsPerPixelCode) {
+int bitCountOf(int bitsPerPixelCode) noexcept {
     switch (bitsPerPixelCode) {
     case DataModelAttributes::kOneBit:
         return 1;
@@ -18,8 +16,6 @@ int bitCountOf(int bitsPerPixelCode) {
         return 0;
     }
 }
-
-} // namespace
 
 DataModel::DataModel(int dataType, int bitsPerPixelCode, int bitCount) : m_bitCount(bitCount) {
     if (dataType != kDataType) {

@@ -8,6 +8,10 @@
 
 namespace Atil {
 
+// The number of bits of a DataModelAttributes::BitsPerPixel code; 0 for a
+// code the stand-in does not know.
+int bitCountOf(int bitsPerPixelCode) noexcept;
+
 // How an image's pixels are laid out. The stand-in knows data type 3, the only
 // one the driver uses, with the pixel depths 1, 8 and 32 bits.
 class DataModel {
