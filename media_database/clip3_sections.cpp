@@ -66,6 +66,21 @@ class BlockWalk {
     std::uint64_t file_offset_;
 };
 
+// The first extra block of the medium, by its image and file offsets.
+int find_block(const MediaDatabaseImage* image, std::uint16_t media_id, std::size_t* image_offset,
+               std::uint64_t* file_offset) noexcept {
+    if (image == nullptr || image_offset == nullptr || file_offset == nullptr) {
+        return 0;
+    }
+    BlockWalk walk(image);
+    if (!walk.find(media_id)) {
+        return 0;
+    }
+    *image_offset = walk.image_offset();
+    *file_offset = walk.file_offset();
+    return 1;
+}
+
 } // namespace
 
 std::int16_t clip3SlotCount(const std::uint8_t* table, int slot) noexcept {
@@ -136,28 +151,14 @@ std::uint16_t clip3CountExtraBlocks(const MediaDatabaseImage* image) noexcept {
 
 int clip3FindExtraBlock(const MediaDatabaseImage* image, std::uint16_t media_id,
                         std::size_t* offset) noexcept {
-    if (image == nullptr || offset == nullptr) {
-        return 0;
-    }
-    BlockWalk walk(image);
-    if (!walk.find(media_id)) {
-        return 0;
-    }
-    *offset = walk.image_offset();
-    return 1;
+    std::uint64_t file_offset = 0;
+    return find_block(image, media_id, offset, &file_offset);
 }
 
 int clip3ExtraBlockFileOffset(const MediaDatabaseImage* image, std::uint16_t media_id,
                               std::uint64_t* offset) noexcept {
-    if (image == nullptr || offset == nullptr) {
-        return 0;
-    }
-    BlockWalk walk(image);
-    if (!walk.find(media_id)) {
-        return 0;
-    }
-    *offset = walk.file_offset();
-    return 1;
+    std::size_t image_offset = 0;
+    return find_block(image, media_id, &image_offset, offset);
 }
 
 const char* clip3ImagePath(const MediaDatabaseImage* image) noexcept {

@@ -1,8 +1,10 @@
 // Loads arbitrary bytes as a media database file, then walks every record,
-// priority entry, mode, level and extra block of the image. A file either
+// priority entry, mode, level and extra block of the image and asks every
+// query about every medium. A file either
 // fails to load or gives an image that every reader walks within bounds.
 
 #include "media_database/clip3_loader.h"
+#include "media_database/clip3_queries.h"
 #include "media_database/clip3_record_body.h"
 #include "media_database/clip3_records.h"
 #include "media_database/clip3_sections.h"
@@ -60,6 +62,61 @@ void walk_records(MediaDatabaseImage* image) {
     }
 }
 
+void ask_queries(MediaDatabaseImage* image, std::uint16_t id) {
+    std::uint16_t words[6] = {};
+    std::uint32_t value = 0;
+    char name[64];
+    char bounded[65];
+    std::uint8_t bytes[13];
+    clip3GetMediaCodes(image, id, words);
+    clip3GetMediaName(image, id, "EN", name);
+    clip3GetMediaNameBounded(image, id, "JA", bounded, sizeof bounded);
+    clip3GetMediaFlags(image, id, &value);
+    clip3GetMediaSourceMask(image, id, 1);
+    clip3GetMediaValue30(image, id, words);
+    clip3GetPriorityMask(image, id, 1, &value);
+    clip3GetPriorityDefaults(image, id, 4, words);
+    for (const std::uint32_t priority : {2u, 4u}) {
+        clip3SelectPriority(image, id, priority);
+        clip3GetPriorityFlags(image, id, &value);
+        clip3GetModeMask(image, id);
+        for (const std::uint16_t mode : {1, 2, 4}) {
+            clip3GetLevelMask(image, id, mode);
+            for (const std::uint16_t level : {1, 2, 4, 8}) {
+                const MediaModeKey key = {mode, level,
+                                          clip3GetModeLevelState(image, id, mode, level)};
+                clip3GetPrintParams(image, id, mode, level, words);
+                clip3PreprocHint(image, id, &key, &value);
+                clip3Csc1Hint(image, id, &key, &value);
+                clip3GetLevelParam54(image, id, &key, &value);
+                clip3GetLevelTableParam(image, id, 2, &key);
+                clip3GetLevelEntry15(image, id, &key, &value, bytes);
+                clip3GetLevelEntry16(image, id, &key, &value, bytes);
+            }
+        }
+    }
+}
+
+void ask_database(MediaDatabaseImage* image) {
+    MediaDatabaseInfo info;
+    std::uint32_t value = 0;
+    std::uint32_t groups[20];
+    clip3GetDbInfo(image, &info);
+    clip3GetDbValue13(image, &value);
+    clip3CollectPriorityMask(image, &value);
+    clip3ListMediaGroups(image, groups);
+    clip3FilterMediaByFlags(image, 16, 1);
+    const std::uint16_t count = clip3CountMedia(image);
+    for (std::uint16_t n = 1; n <= count; ++n) {
+        std::uint16_t id = 0;
+        if (clip3GetMediaIdAt(image, n, &id)) {
+            ask_queries(image, id);
+        }
+    }
+    clip3FilterMediaByPriority(image, 4);
+    clip3FilterMediaByGroup(image, 1, 2);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -78,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         walk_records(image.data());
+        ask_database(image.data());
         const char* stored = clip3ImagePath(image.data());
         if (std::string(stored) != path) {
             std::abort();

@@ -13,22 +13,7 @@ namespace {
 
 using namespace media_db_fixture;
 
-class MediaDbAccess : public testing::Test {
-  protected:
-    void load(const Database& database) {
-        database_ = database;
-        built_ = build_database(database);
-        file_ = std::make_unique<DatabaseFile>(built_);
-        loaded_ = load_image(file_->path());
-        ASSERT_TRUE(loaded_.ok()) << clip3LoadErrorName(loaded_.query_error);
-    }
-    MediaDatabaseImage* image() { return loaded_.image(); }
-
-    Database database_;
-    BuiltDatabase built_;
-    std::unique_ptr<DatabaseFile> file_;
-    LoadedImage loaded_;
-};
+using MediaDbAccess = MediaDbImageTest;
 
 TEST_F(MediaDbAccess, RecordFieldsReadAndWriteInPlace) {
     load(typical_database());

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "media_database/clip3_loader.h"
+#include "tests/support/media_database/database_file.h"
+#include "tests/support/media_database/media_db_builder.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,3 +35,21 @@ inline LoadedImage load_image(const std::string& path) {
                                              &loaded.fill_error);
     return loaded;
 }
+
+// A test that builds a database, writes it to a file and loads its image.
+class MediaDbImageTest : public testing::Test {
+  protected:
+    void load(const media_db_fixture::Database& database) {
+        database_ = database;
+        built_ = media_db_fixture::build_database(database);
+        file_ = std::make_unique<media_db_fixture::DatabaseFile>(built_);
+        loaded_ = load_image(file_->path());
+        ASSERT_TRUE(loaded_.ok()) << clip3LoadErrorName(loaded_.query_error);
+    }
+    MediaDatabaseImage* image() { return loaded_.image(); }
+
+    media_db_fixture::Database database_;
+    media_db_fixture::BuiltDatabase built_;
+    std::unique_ptr<media_db_fixture::DatabaseFile> file_;
+    LoadedImage loaded_;
+};

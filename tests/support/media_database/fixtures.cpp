@@ -42,7 +42,8 @@ MediaRecord medium(std::uint16_t id, std::uint32_t seed) {
     record.id = id;
     record.code1 = static_cast<std::uint8_t>(seed);
     record.code2 = static_cast<std::uint16_t>(0x2000 + seed);
-    record.flags = 0x100 + seed;
+    // Distinctive bits away from the extra-block and not-offered flags.
+    record.flags = 0x00400100u | (seed << 16);
     record.filter_mask = 0xF0000000u + seed;
     record.value14 = static_cast<std::uint16_t>(0x1400 + seed);
     record.source_mask = static_cast<std::uint16_t>(0x1600 + seed);

@@ -1,0 +1,44 @@
+#pragma once
+
+// The driver description (".DRC") file: a tree of named nodes with text
+// properties, written as UTF-8 text. The format is described in
+// platform/README.md.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct DescriptionProperty {
+    std::u16string name;
+    std::u16string value;
+};
+
+struct DescriptionNode {
+    std::u16string name;
+    int kind = 1;
+    std::vector<DescriptionProperty> properties;
+    std::vector<DescriptionNode> children;
+
+    const DescriptionNode* child(std::u16string_view child_name) const;
+    const std::u16string* property(std::u16string_view property_name) const;
+};
+
+class DescriptionFile {
+  public:
+    // The file's tree, or nullopt with a message naming the line at fault.
+    static std::optional<DescriptionFile> parse(std::string_view text, std::string& error);
+    static std::optional<DescriptionFile> load(std::u16string_view path, std::string& error);
+
+    const DescriptionNode& root() const { return m_root; }
+    // Nodes and properties by path: "\DPIA_directory\TK2200" names a node,
+    // "\DPIA_directory\TK2200\descriptor" a property of it.
+    const DescriptionNode* find_node(std::u16string_view path) const;
+    const std::u16string* find_property(std::u16string_view path) const;
+
+  private:
+    DescriptionNode m_root;
+};
+
+} // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+// Test control: make a named host operation throw, once, an exception that
+// the test prepared (for instance an HT_Error whose trace already holds
+// entries), so that the handlers around host calls can be tested.
+#include <exception>
+#include <string>
+
+namespace host_faults {
+
+void throw_once_from(const std::string& operation, std::exception_ptr exception);
+void reset();
+
+// Called by the host operations themselves: throws what was armed for the
+// operation, if anything, and disarms it.
+void raise_if_armed(const char* operation);
+
+} // namespace host_faults

@@ -1,0 +1,85 @@
+#include "platform/imaging/imaging_test_controls.h"
+
+#include "platform/imaging/imaging_instrumentation.h"
+
+namespace {
+
+// The host draws on one thread, and so does everything that uses the
+// stand-in.
+int g_imagesBeforeFailure = -1;
+bool g_contextsFail = false;
+bool g_imagesInvalid = false;
+int g_liveImages = 0;
+int g_liveContexts = 0;
+int g_liveRowProviders = 0;
+
+} // namespace
+
+namespace Atil::TestControls {
+
+void failImagesAfter(int count) noexcept {
+    g_imagesBeforeFailure = count;
+}
+
+void failContexts(bool fail) noexcept {
+    g_contextsFail = fail;
+}
+
+void reportImagesInvalid(bool invalid) noexcept {
+    g_imagesInvalid = invalid;
+}
+
+void reset() noexcept {
+    g_imagesBeforeFailure = -1;
+    g_contextsFail = false;
+    g_imagesInvalid = false;
+}
+
+int liveImages() noexcept {
+    return g_liveImages;
+}
+
+int liveContexts() noexcept {
+    return g_liveContexts;
+}
+
+int liveRowProviders() noexcept {
+    return g_liveRowProviders;
+}
+
+} // namespace Atil::TestControls
+
+namespace Atil::Instrumentation {
+
+bool imageAllocationRefused() noexcept {
+    if (g_imagesBeforeFailure < 0) {
+        return false;
+    }
+    if (g_imagesBeforeFailure == 0) {
+        return true;
+    }
+    --g_imagesBeforeFailure;
+    return false;
+}
+
+bool contextCreationRefused() noexcept {
+    return g_contextsFail;
+}
+
+bool imagesReportInvalid() noexcept {
+    return g_imagesInvalid;
+}
+
+void countImage(int change) noexcept {
+    g_liveImages += change;
+}
+
+void countContext(int change) noexcept {
+    g_liveContexts += change;
+}
+
+void countRowProvider(int change) noexcept {
+    g_liveRowProviders += change;
+}
+
+} // namespace Atil::Instrumentation

@@ -1,0 +1,22 @@
+#pragma once
+
+// Controls through which tests reach the imaging failures that a real
+// machine gives only rarely, and counts of the objects alive. The state is
+// process-wide; tests that change it call reset() when done.
+namespace Atil::TestControls {
+
+// Lets the next `count` image constructions succeed and makes every one after
+// them fail as when memory runs out; a negative count turns this off.
+void failImagesAfter(int count) noexcept;
+// Makes Image::createContext give no context.
+void failContexts(bool fail) noexcept;
+// Makes every image, existing or new, report itself unusable.
+void reportImagesInvalid(bool invalid) noexcept;
+// Turns every failure off.
+void reset() noexcept;
+
+int liveImages() noexcept;
+int liveContexts() noexcept;
+int liveRowProviders() noexcept;
+
+} // namespace Atil::TestControls

@@ -1,0 +1,190 @@
+#include "platform/win/libraries.h"
+
+#include <algorithm>
+#include <dlfcn.h>
+#include <map>
+#include <memory>
+#include <unistd.h>
+
+#include "platform/resource_library_interface.h"
+#include "platform/win/files.h"
+
+// A module handle points at the record of the loaded library.
+struct HINSTANCE__ {
+    void* library;
+    std::u16string path;
+    int references;
+};
+
+namespace {
+
+constexpr DWORD error_invalid_handle = 6;
+constexpr DWORD error_dll_init_failed = 1114;
+
+std::map<void*, std::unique_ptr<HINSTANCE__>>& modules() {
+    static std::map<void*, std::unique_ptr<HINSTANCE__>> loaded;
+    return loaded;
+}
+
+std::vector<platform::LibraryEvent>& events() {
+    static std::vector<platform::LibraryEvent> log;
+    return log;
+}
+
+void record(platform::LibraryEvent::Kind kind, const std::u16string& path, int references) {
+    try {
+        events().push_back({kind, path, references});
+    } catch (...) {
+        // The log is a test aid only.
+    }
+}
+
+HINSTANCE__* find_module(HMODULE module) {
+    for (const auto& [library, record] : modules()) {
+        if (record.get() == module) {
+            return record.get();
+        }
+    }
+    return nullptr;
+}
+
+DllEntryPoint entry_point(void* library) {
+    return reinterpret_cast<DllEntryPoint>(dlsym(library, "DllMain"));
+}
+
+std::u16string program_path() {
+    std::string buffer(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    buffer.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return platform::from_native_path(buffer);
+}
+
+} // namespace
+
+HMODULE LoadLibraryW(LPCWSTR file_name) noexcept {
+    try {
+        const std::u16string path = file_name ? file_name : u"";
+        const std::string native = platform::to_native_path(path);
+        if (native.empty() || native.front() != '/') {
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            record(platform::LibraryEvent::Kind::load_refused, path, 0);
+            return nullptr;
+        }
+        void* library = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            record(platform::LibraryEvent::Kind::load_refused, path, 0);
+            return nullptr;
+        }
+        if (const auto found = modules().find(library); found != modules().end()) {
+            HINSTANCE__* module = found->second.get();
+            ++module->references;
+            record(platform::LibraryEvent::Kind::loaded, path, module->references);
+            return module;
+        }
+        auto owned = std::make_unique<HINSTANCE__>(HINSTANCE__{library, path, 1});
+        HINSTANCE__* module = owned.get();
+        modules().emplace(library, std::move(owned));
+        if (const DllEntryPoint entry = entry_point(library)) {
+            if (!entry(module, DLL_PROCESS_ATTACH, nullptr)) {
+                entry(module, DLL_PROCESS_DETACH, nullptr);
+                modules().erase(library);
+                dlclose(library);
+                SetLastError(error_dll_init_failed);
+                record(platform::LibraryEvent::Kind::load_refused, path, 0);
+                return nullptr;
+            }
+        }
+        record(platform::LibraryEvent::Kind::loaded, path, 1);
+        return module;
+    } catch (...) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+}
+
+BOOL FreeLibrary(HMODULE module) noexcept {
+    HINSTANCE__* record_of_module = find_module(module);
+    if (record_of_module == nullptr) {
+        SetLastError(error_invalid_handle);
+        return FALSE;
+    }
+    void* library = record_of_module->library;
+    const int references = --record_of_module->references;
+    record(platform::LibraryEvent::Kind::freed, record_of_module->path, references);
+    if (references == 0) {
+        if (const DllEntryPoint entry = entry_point(library)) {
+            entry(module, DLL_PROCESS_DETACH, nullptr);
+        }
+        modules().erase(library);
+    }
+    dlclose(library);
+    return TRUE;
+}
+
+FARPROC GetProcAddress(HMODULE module, const char* name) noexcept {
+    const HINSTANCE__* found = find_module(module);
+    if (found == nullptr || name == nullptr) {
+        SetLastError(error_invalid_handle);
+        return nullptr;
+    }
+    return reinterpret_cast<FARPROC>(dlsym(found->library, name));
+}
+
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) noexcept {
+    try {
+        std::u16string path;
+        if (module == nullptr) {
+            path = program_path();
+        } else if (const HINSTANCE__* found = find_module(module)) {
+            path = found->path;
+        } else {
+            SetLastError(error_invalid_handle);
+            return 0;
+        }
+        if (size == 0 || buffer == nullptr) {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return 0;
+        }
+        if (path.size() < size) {
+            std::copy(path.begin(), path.end(), buffer);
+            buffer[path.size()] = u'\0';
+            SetLastError(ERROR_SUCCESS);
+            return static_cast<DWORD>(path.size());
+        }
+        std::copy_n(path.begin(), size - 1, buffer);
+        buffer[size - 1] = u'\0';
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int capacity) noexcept {
+    const HINSTANCE__* found = find_module(instance);
+    if (found == nullptr || buffer == nullptr || capacity <= 0) {
+        SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+        return 0;
+    }
+    const auto load = reinterpret_cast<platform::ResourceStringFunction>(
+        dlsym(found->library, platform::resource_string_symbol));
+    if (load == nullptr) {
+        buffer[0] = u'\0';
+        SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+        return 0;
+    }
+    return load(id, buffer, capacity);
+}
+
+namespace platform {
+
+const std::vector<LibraryEvent>& library_events() {
+    return events();
+}
+
+void clear_library_events() {
+    events().clear();
+}
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+
+// Library loading in the manner of Windows, over the dynamic linker. A
+// library is loaded only by an absolute path (a bare name would go through
+// the system's search path). Loading a library that has an entry point
+// ("DllMain") runs its attach step on first load; a FALSE from the entry
+// detaches and unloads it again and the load fails. The last FreeLibrary
+// runs the detach step before unloading.
+#include <string>
+#include <vector>
+
+#include "platform/windows_types.h"
+
+// The entry point a library may export under this name.
+using DllEntryPoint = BOOL (*)(HINSTANCE instance, DWORD reason, void* reserved);
+
+HMODULE LoadLibraryW(LPCWSTR file_name) noexcept;
+BOOL FreeLibrary(HMODULE module) noexcept;
+FARPROC GetProcAddress(HMODULE module, const char* name) noexcept;
+
+// The full path by which the module was loaded; null names the program. A
+// path that does not fit is cut to size - 1 characters and terminated, and
+// the result is size with ERROR_INSUFFICIENT_BUFFER.
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) noexcept;
+
+// Copies the library's text with the given id (cut to capacity - 1
+// characters, terminated) and returns its length; 0 when there is none.
+int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int capacity) noexcept;
+
+namespace platform {
+
+struct LibraryEvent {
+    enum class Kind { loaded, load_refused, freed };
+    Kind kind;
+    std::u16string path;
+    int references_left; // after the event
+};
+
+// Test controls: every load, refused load and free since the last clear.
+const std::vector<LibraryEvent>& library_events();
+void clear_library_events();
+
+} // namespace platform

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/description/description_file.h"
+#include "tests/support/platform/temp_folder.h"
+
+namespace {
+
+using platform::DescriptionFile;
+
+TEST(DescriptionFileTest, ReadsNodesKindsAndProperties) {
+    std::string error;
+    const auto file = DescriptionFile::parse("\xEF\xBB\xBF# a comment\n"
+                                             "[\\DPIA_directory\\TK2200]\r\n"
+                                             "descriptor = Tessaplot|TK2200  \n"
+                                             "\n"
+                                             "[\\DPIA_directory\\Link] kind=3\n"
+                                             "info=\n",
+                                             error);
+    ASSERT_TRUE(file) << error;
+    const auto* directory = file->find_node(u"\\DPIA_directory");
+    ASSERT_NE(directory, nullptr);
+    ASSERT_EQ(directory->children.size(), 2u);
+    EXPECT_EQ(directory->children[0].name, u"TK2200");
+    EXPECT_EQ(directory->children[0].kind, 1);
+    EXPECT_EQ(directory->children[1].kind, 3);
+    EXPECT_EQ(*file->find_property(u"\\DPIA_directory\\TK2200\\descriptor"), u"Tessaplot|TK2200");
+    EXPECT_EQ(*file->find_property(u"\\DPIA_directory\\Link\\info"), u"");
+    EXPECT_EQ(file->find_property(u"\\DPIA_directory\\TK2200\\info"), nullptr);
+    EXPECT_EQ(file->find_node(u"DPIA_directory"), nullptr);
+}
+
+TEST(DescriptionFileTest, RefusesMalformedLinesNamingTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"name = value\n", "line 1: property before the first node"},
+        {"[\\a]\nno equals sign\n", "line 2: expected '[node]' or 'name = value'"},
+        {"[\\a\n", "line 1: node header without ']'"},
+        {"[a]\n", "line 1: node path must start with '\\' and have no empty name"},
+        {"[\\a\\\\b]\n", "line 1: node path must start with '\\' and have no empty name"},
+        {"[\\a] kind=x\n", "line 1: expected 'kind=<number>' after the node path"},
+        {"[\\a]\nx = 1\nx = 2\n", "line 3: property given twice"},
+        {"[\\a]\n = 1\n", "line 2: property name is empty or contains '\\'"},
+    };
+    for (const auto& [text, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(DescriptionFile::parse(text, error)) << text;
+        EXPECT_EQ(error, message) << text;
+    }
+}
+
+TEST(DescriptionFileTest, LoadsByWidePathWithBackslashes) {
+    const test_support::TempFolder folder;
+    std::ofstream(folder.path() / "x.DRC") << "[\\n]\np = v\n";
+    std::string error;
+    const std::u16string path = test_support::wide_path(folder.path()) + u"\\x.DRC";
+    const auto file = DescriptionFile::load(path, error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(*file->find_property(u"\\n\\p"), u"v");
+    EXPECT_FALSE(DescriptionFile::load(path + u".missing", error));
+}
+
+} // namespace

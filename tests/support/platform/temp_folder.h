@@ -1,0 +1,26 @@
+#pragma once
+
+// A fresh folder under the system's temporary folder, removed with all it
+// holds when the object goes.
+#include <filesystem>
+#include <string>
+
+namespace test_support {
+
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+  private:
+    std::filesystem::path m_path;
+};
+
+// A path as the host's wide text.
+std::u16string wide_path(const std::filesystem::path& path);
+
+} // namespace test_support
