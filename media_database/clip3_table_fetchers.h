@@ -1,7 +1,7 @@
 #pragma once
 
 #include "media_database/clip3_image.h"
-#include "media_database/clip3_mode_key.h"
+#include "media_database/clip3_queries.h"
 
 #include <cstdint>
 
