@@ -7,6 +7,20 @@
 
 namespace {
 
+// Most literal runs and matches are a few bytes long; a plain loop beats a
+// call to memcpy for those.
+constexpr std::size_t short_copy = 16;
+
+void copy_bytes(std::uint8_t* target, const std::uint8_t* source, std::size_t count) {
+    if (count >= short_copy) {
+        std::memcpy(target, source, count);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        target[i] = source[i];
+    }
+}
+
 // Flag bits and plain bytes share one read position in the code: a flag word
 // is fetched when the held bits run short, and every byte taken afterwards
 // lies behind it.
@@ -46,7 +60,7 @@ class LzCodeReader {
     }
 
     void copy_literals(std::uint8_t* output, std::size_t count) {
-        std::memcpy(output, code_ + position_, count);
+        copy_bytes(output, code_ + position_, count);
         position_ += count;
         bits_ >>= count;
         held_ -= static_cast<unsigned>(count);
@@ -153,7 +167,7 @@ void copy_match(std::uint8_t* output, std::size_t written, std::size_t length,
     std::uint8_t* target = output + written;
     const std::uint8_t* source = target - distance;
     if (distance >= length) {
-        std::memcpy(target, source, length);
+        copy_bytes(target, source, length);
         return;
     }
     for (std::size_t i = 0; i < length; ++i) {
