@@ -48,6 +48,13 @@ class LzCodeReader {
         return true;
     }
 
+    // The next flag bit; at least one must be held.
+    bool next_bit_set() const { return (bits_ & 1u) != 0; }
+    void drop_bit() {
+        bits_ >>= 1;
+        --held_;
+    }
+
     // Held flag bits that mark literals. No refill happens while they are
     // taken, so their bytes lie back to back at the read position and can be
     // copied in one go.
@@ -192,20 +199,18 @@ int clip3LzDecode(const std::uint8_t* code, std::uint32_t code_size, std::uint8_
         if (!in.ensure_bits(1)) {
             return 0;
         }
-        if (const std::size_t run = in.literal_run(remaining); run != 0) {
+        if (in.next_bit_set()) {
+            const std::size_t run = in.literal_run(remaining);
+            if (run == 0) {
+                // No byte left in the code for the literal.
+                return 0;
+            }
             in.copy_literals(output + written, run);
             written += run;
             continue;
         }
-        std::uint32_t literal = 0;
+        in.drop_bit();
         std::uint32_t long_form = 0;
-        if (!in.take_bits(1, literal)) {
-            return 0;
-        }
-        if (literal != 0) {
-            // Only reached when the code has no byte left for the literal.
-            return 0;
-        }
         if (!in.take_bits(1, long_form)) {
             return 0;
         }

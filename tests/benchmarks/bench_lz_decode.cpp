@@ -84,22 +84,31 @@ const char* sample_name(int kind) {
     return names[kind];
 }
 
-void Clip3LzDecode(benchmark::State& state) {
-    const Bytes& data = sample(static_cast<int>(state.range(0)));
-    const Bytes code = media_db_fixture::lz_compress(data);
+// Times unpack(packed, output) on the sample of the benchmark's argument and
+// reports the unpacked bytes per second.
+template <typename Unpack>
+void time_unpacking(benchmark::State& state, const Bytes& data, const Bytes& packed,
+                    Unpack unpack) {
     Bytes output(data.size());
     for (auto _ : state) {
-        const int ok = clip3LzDecode(code.data(), static_cast<std::uint32_t>(code.size()),
-                                     output.data(), static_cast<std::uint32_t>(output.size()));
-        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(unpack(packed, output));
         benchmark::ClobberMemory();
     }
     if (output != data) {
-        state.SkipWithError("decoded bytes differ");
+        state.SkipWithError("unpacked bytes differ");
     }
     state.SetLabel(sample_name(static_cast<int>(state.range(0))));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
-    state.counters["ratio"] = double(code.size()) / double(data.size());
+    state.counters["ratio"] = double(packed.size()) / double(data.size());
+}
+
+void Clip3LzDecode(benchmark::State& state) {
+    const Bytes& data = sample(static_cast<int>(state.range(0)));
+    time_unpacking(
+        state, data, media_db_fixture::lz_compress(data), [](const Bytes& code, Bytes& output) {
+            return clip3LzDecode(code.data(), static_cast<std::uint32_t>(code.size()),
+                                 output.data(), static_cast<std::uint32_t>(output.size()));
+        });
 }
 
 void ZlibInflate(benchmark::State& state) {
@@ -111,20 +120,11 @@ void ZlibInflate(benchmark::State& state) {
         throw std::runtime_error("compress2 failed");
     }
     packed.resize(packed_size);
-    Bytes output(data.size());
-    for (auto _ : state) {
+    time_unpacking(state, data, packed, [](const Bytes& deflated, Bytes& output) {
         uLongf output_size = static_cast<uLongf>(output.size());
-        const int result = uncompress(output.data(), &output_size, packed.data(),
-                                      static_cast<uLong>(packed.size()));
-        benchmark::DoNotOptimize(result);
-        benchmark::ClobberMemory();
-    }
-    if (output != data) {
-        state.SkipWithError("inflated bytes differ");
-    }
-    state.SetLabel(sample_name(static_cast<int>(state.range(0))));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
-    state.counters["ratio"] = double(packed.size()) / double(data.size());
+        return uncompress(output.data(), &output_size, deflated.data(),
+                          static_cast<uLong>(deflated.size()));
+    });
 }
 
 BENCHMARK(Clip3LzDecode)->DenseRange(0, 2);
