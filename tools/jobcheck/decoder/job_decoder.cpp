@@ -1,0 +1,76 @@
+#include "tools/jobcheck/decoder/job_decoder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace jobcheck {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::string system_reason(const std::string& what, const std::string& path) {
+    return what + " \"" + path + "\": " + std::strerror(errno);
+}
+
+} // namespace
+
+DecodedJob decode_job(std::vector<std::uint8_t> file) {
+    DecodedJob job;
+    job.file = std::move(file);
+    PacketCheck packets = check_packets(job.file);
+    job.variant = packets.variant;
+    job.packets = std::move(packets.packets);
+    job.packets_valid = packets.violation.empty();
+    if (!job.packets_valid) {
+        job.violation = std::move(packets.violation);
+        job.stream.bytes = std::move(packets.stream);
+        return job;
+    }
+    job.stream = decode_stream(std::move(packets.stream));
+    job.violation = job.stream.violation;
+    return job;
+}
+
+bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        error = system_reason("cannot open", path);
+        return false;
+    }
+    bytes.clear();
+    std::uint8_t chunk[65536];
+    for (;;) {
+        const std::size_t read = std::fread(chunk, 1, sizeof chunk, file.get());
+        bytes.insert(bytes.end(), chunk, chunk + read);
+        if (read < sizeof chunk) {
+            break;
+        }
+    }
+    if (std::ferror(file.get())) {
+        error = system_reason("cannot read", path);
+        return false;
+    }
+    return true;
+}
+
+bool write_file(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = system_reason("cannot create", path);
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        error = system_reason("cannot write", path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace jobcheck
