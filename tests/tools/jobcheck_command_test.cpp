@@ -190,4 +190,23 @@ TEST_F(JobcheckCommand, FailsOnBadArgumentsUnreadableFilesAndBlankPages) {
               jobcheck::exit_failure);
 }
 
+TEST_F(JobcheckCommand, RefusesPicturesTooBigToDraw) {
+    // Rows of 6000 grey pixels far apart: a valid job, but 4.8 GB of pixels.
+    Bytes wide_row;
+    for (int record = 0; record < 46; ++record) {
+        wide_row.insert(wide_row.end(), {0x81, 0x40});
+    }
+    wide_row.insert(wide_row.end(), {0x91, 0x40});
+    test_support::CommandStreamBuilder tall;
+    tall.job_start(test_support::a4_job_language)
+        .page_start(test_support::grey_image_format, {"*t600R"})
+        .data_command("*b", 'W', wide_row)
+        .escape("*b799998Y")
+        .data_command("*b", 'W', wide_row)
+        .page_end();
+    EXPECT_EQ(run({job_file(tall.bytes()), "--png", path("tall.png")}), jobcheck::exit_failure);
+    EXPECT_THAT(err_.str(), HasSubstr("a page of 6000 x 800000 pixels is too big for a picture"));
+    EXPECT_FALSE(std::filesystem::exists(path("tall.png")));
+}
+
 } // namespace

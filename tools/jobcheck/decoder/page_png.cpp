@@ -21,6 +21,9 @@ namespace {
 
 // libpng refuses larger pictures unless told otherwise.
 constexpr std::uint64_t max_picture_side = 1000000;
+// An A0 colour page at 600 dpi is about 1.7 GB of pixels. The bound keeps a
+// forged skip count from having the picture written for hours.
+constexpr std::uint64_t max_picture_bytes = std::uint64_t{4} << 30;
 constexpr std::uint8_t white = 0xFF;
 constexpr double metres_per_inch = 0.0254;
 
@@ -157,6 +160,16 @@ bool picture_shape(const DecodedPage& page, PictureShape& shape, std::string& er
                             static_cast<unsigned long long>(width),
                             static_cast<unsigned long long>(page.height),
                             static_cast<unsigned long long>(max_picture_side));
+        return false;
+    }
+    const std::uint64_t bytes_per_row =
+        page.format == RasterFormat::colour ? std::uint64_t{page.row_bytes} * 3 : page.row_bytes;
+    if (bytes_per_row * page.height > max_picture_bytes) {
+        error = format_text("a page of %llu x %llu pixels is too big for a picture (at most "
+                            "%llu bytes of pixels)",
+                            static_cast<unsigned long long>(width),
+                            static_cast<unsigned long long>(page.height),
+                            static_cast<unsigned long long>(max_picture_bytes));
         return false;
     }
     shape.width = static_cast<std::uint32_t>(width);
