@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace jobcheck {
@@ -42,12 +43,19 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
         error = system_reason("cannot open", path);
         return false;
     }
+    // The size is only a first guess at the capacity (the file may change
+    // while it is read); the loop reads to the end whatever it is.
+    std::error_code size_error;
+    const auto expected_size = std::filesystem::file_size(path, size_error);
     bytes.clear();
-    std::uint8_t chunk[65536];
+    bytes.reserve(size_error ? 0 : static_cast<std::size_t>(expected_size));
+    constexpr std::size_t chunk = 1 << 20;
     for (;;) {
-        const std::size_t read = std::fread(chunk, 1, sizeof chunk, file.get());
-        bytes.insert(bytes.end(), chunk, chunk + read);
-        if (read < sizeof chunk) {
+        const std::size_t old_size = bytes.size();
+        bytes.resize(old_size + chunk);
+        const std::size_t read = std::fread(bytes.data() + old_size, 1, chunk, file.get());
+        bytes.resize(old_size + read);
+        if (read < chunk) {
             break;
         }
     }

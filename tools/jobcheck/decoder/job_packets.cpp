@@ -68,6 +68,7 @@ class PacketWalker {
             result_.violation = "the job file is empty";
             return;
         }
+        result_.stream.reserve(file_.size());
         while (at_ < file_.size()) {
             index_ = result_.packets.size();
             JobPacket packet;
