@@ -154,21 +154,15 @@ bool picture_shape(const DecodedPage& page, PictureShape& shape, std::string& er
         error = "the page has no rows with pixels, so there is nothing to draw";
         return false;
     }
-    if (width > max_picture_side || page.height > max_picture_side) {
-        error = format_text("a page of %llu x %llu pixels is too big for a picture (at most "
-                            "%llu each way)",
-                            static_cast<unsigned long long>(width),
-                            static_cast<unsigned long long>(page.height),
-                            static_cast<unsigned long long>(max_picture_side));
-        return false;
-    }
     const std::uint64_t bytes_per_row =
         page.format == RasterFormat::colour ? std::uint64_t{page.row_bytes} * 3 : page.row_bytes;
-    if (bytes_per_row * page.height > max_picture_bytes) {
+    if (width > max_picture_side || page.height > max_picture_side ||
+        bytes_per_row * page.height > max_picture_bytes) {
         error = format_text("a page of %llu x %llu pixels is too big for a picture (at most "
-                            "%llu bytes of pixels)",
+                            "%llu pixels each way and %llu bytes of pixels)",
                             static_cast<unsigned long long>(width),
                             static_cast<unsigned long long>(page.height),
+                            static_cast<unsigned long long>(max_picture_side),
                             static_cast<unsigned long long>(max_picture_bytes));
         return false;
     }
