@@ -1,6 +1,7 @@
 #include "tools/jobcheck/decoder/jobcheck_command.h"
 
 #include "tools/jobcheck/decoder/command_stream.h"
+#include "tools/jobcheck/decoder/job_decoder.h"
 #include "tools/jobcheck/decoder/page_rows.h"
 
 #include "tests/support/jobcheck/command_stream_builder.h"
@@ -93,9 +94,10 @@ class JobcheckCommand : public testing::Test {
 
     std::string job_file(const Bytes& stream) const {
         const std::string job = path("JXMB.dat");
+        const Bytes file = test_support::device_job_file(stream);
         std::ofstream(job, std::ios::binary)
-            .write(reinterpret_cast<const char*>(test_support::device_job_file(stream).data()),
-                   static_cast<std::streamsize>(test_support::device_job_file(stream).size()));
+            .write(reinterpret_cast<const char*>(file.data()),
+                   static_cast<std::streamsize>(file.size()));
         return job;
     }
 
@@ -122,6 +124,14 @@ TEST_F(JobcheckCommand, DescribesAValidJob) {
                                 "skipped, 5 rows down to the last row sent"));
     EXPECT_THAT(dump, HasSubstr("result: the job keeps every rule"));
     EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(JobcheckCommand, DecodesAJobFileByItsPath) {
+    const Bytes stream = test_support::sample_grey_stream();
+    const jobcheck::DecodedJob job = jobcheck::decode_job_file(job_file(stream));
+    EXPECT_EQ(job.violation, "");
+    EXPECT_EQ(job.stream.bytes, stream);
+    EXPECT_THAT(jobcheck::decode_job_file(path("missing.dat")).violation, HasSubstr("cannot open"));
 }
 
 TEST_F(JobcheckCommand, WritesTheUnwrappedStreamExactly) {

@@ -37,6 +37,17 @@ DecodedJob decode_job(std::vector<std::uint8_t> file) {
     return job;
 }
 
+DecodedJob decode_job_file(const std::string& path) {
+    std::vector<std::uint8_t> file;
+    std::string error;
+    if (!read_file(path, file, error)) {
+        DecodedJob job;
+        job.violation = error;
+        return job;
+    }
+    return decode_job(std::move(file));
+}
+
 bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {

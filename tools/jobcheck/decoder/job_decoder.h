@@ -28,6 +28,10 @@ struct DecodedJob {
 // Decodes and checks a job file: first its packets, then its command stream.
 DecodedJob decode_job(std::vector<std::uint8_t> file);
 
+// Reads and decodes a job file; a file that cannot be read gives a job whose
+// violation says why.
+DecodedJob decode_job_file(const std::string& path);
+
 // Reads a whole file; on failure error names the path and the reason.
 bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
 
