@@ -67,6 +67,14 @@ TEST_F(MetaInformationTest, WithoutAResourceLibraryTheCompanyLineIsEmpty) {
     EXPECT_EQ(definition->get_meta_capabilities()->get_company_text(), u"");
 }
 
+TEST_F(MetaInformationTest, TheCompanyTextFillsItsOneNameAndTakesTheRestAsItStands) {
+    FreeLibrary(theApp.m_hResourceDll);
+    theApp.m_hResourceDll = LoadLibraryW(test_support::wide_path(RSTDV_HOSTILE_MESSAGES).c_str());
+    ASSERT_NE(theApp.m_hResourceDll, nullptr);
+    const auto definition = make_definition();
+    EXPECT_EQ(definition->get_meta_capabilities()->get_company_text(), u"%d% %nBrevik Inc. and %s");
+}
+
 // The failure of building a definition, as the host would see it.
 struct Failure {
     std::uint32_t message_id = 0;
