@@ -160,26 +160,27 @@ TEST_F(DatabaseCheckTest, ChecksTheTK2200DatabaseOfTheVersionSubfolder) {
     EXPECT_EQ(new_boxes(), 1u);
 }
 
-TEST_F(DatabaseCheckTest, FindsTheDatabaseInAFolderWithAWesternEuropeanName) {
-    const fs::path folder =
-        installation.driver_directory().parent_path() / "Pilotes d\u2019impression \u00e9";
-    fs::create_directories(folder / "3");
-    platform::set_printer_driver_directory(test_support::wide_path(folder));
-    Database database = database_with("3.0", "2.0");
-    media_db_fixture::build_database(database).write((folder / "3" / "LXDB2200.CIP").string());
-    EXPECT_EQ(version_text_in([](const auto&) {}), u"1.23 - CLIP DB Version 2.0 ABCDEFGH (XYZ)");
-    EXPECT_EQ(new_boxes(), 0u);
-}
-
-TEST_F(DatabaseCheckTest, AFolderNameCodePage1252CannotCarryCountsAsNoDirectory) {
-    const fs::path folder =
-        installation.driver_directory().parent_path() / "\u30c9\u30e9\u30a4\u30d0";
-    fs::create_directories(folder / "3");
-    platform::set_printer_driver_directory(test_support::wide_path(folder));
-    media_db_fixture::build_database(database_with("3.0", "2.0"))
-        .write((folder / "3" / "LXDB2200.CIP").string());
-    EXPECT_EQ(version_text_in([](const auto&) {}), u"1.231.23");
-    EXPECT_EQ(new_boxes(), 1u);
+TEST_F(DatabaseCheckTest, FolderNamesCountAsFarAsCodePage1252CarriesThem) {
+    struct Case {
+        const char* folder_name;
+        std::u16string version_text;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        {"Pilotes d\u2019impression \u00e9", u"1.23 - CLIP DB Version 2.0 ABCDEFGH (XYZ)", 0},
+        {"\u30c9\u30e9\u30a4\u30d0", u"1.231.23", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder_name);
+        g_db_warning_shown = 0;
+        const fs::path folder = installation.driver_directory().parent_path() / c.folder_name;
+        fs::create_directories(folder / "3");
+        platform::set_printer_driver_directory(test_support::wide_path(folder));
+        media_db_fixture::build_database(database_with("3.0", "2.0"))
+            .write((folder / "3" / "LXDB2200.CIP").string());
+        EXPECT_EQ(version_text_in([](const auto&) {}), c.version_text);
+        EXPECT_EQ(new_boxes(), c.boxes);
+    }
 }
 
 } // namespace
