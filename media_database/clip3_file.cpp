@@ -2,14 +2,23 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "media_database/clip3_native_path.h"
 
 Clip3File::Clip3File(const char* path) noexcept {
     if (path == nullptr) {
         return;
     }
-    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    std::string native;
+    try {
+        native = clip3NativePath(path);
+    } catch (...) {
+        return;
+    }
+    const int descriptor = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         return;
     }

@@ -3,9 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// Read-only access to a database file by its 8-bit path. The file is opened
-// for shared reading and closed when the object goes, so every path out of a
-// reader closes it. Reads are positioned and all-or-nothing.
+// Read-only access to a database file by its 8-bit path (code page 1252,
+// folders separated by '\' or '/'). The file is opened for shared reading
+// and closed when the object goes, so every path out of a reader closes it.
+// Reads are positioned and all-or-nothing.
 class Clip3File {
   public:
     explicit Clip3File(const char* path) noexcept;

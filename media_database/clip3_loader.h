@@ -34,11 +34,11 @@ enum class Clip3LoadError : std::uint8_t {
 // A short English name of the reason, for messages and test output.
 const char* clip3LoadErrorName(Clip3LoadError error) noexcept;
 
-// Loads the database at path (8-bit, as the file system takes it). With buffer
-// null, returns the image size; with a buffer of at least that size, writes
-// the image there and returns the same size. 0 on any failure. The file is
-// checked whole in both calls, so a size query succeeds only for a file that
-// loads.
+// Loads the database at path (8-bit, code page 1252, as the driver makes its
+// paths; see clip3_file.h). With buffer null, returns the image size; with a
+// buffer of at least that size, writes the image there and returns the same
+// size. 0 on any failure. The file is checked whole in both calls, so a size
+// query succeeds only for a file that loads.
 std::uint32_t clip3LoadDatabase(const char* path, MediaDatabaseImage* buffer) noexcept;
 
 // As clip3LoadDatabase, but the fill writes at most capacity bytes (failing

@@ -1,7 +1,8 @@
 #pragma once
 
 // The plug-in's class factory: the host's standard factory, except that it
-// makes the plug-in's own capability loader, capabilities and configuration.
+// makes the plug-in's own capability loader, capabilities, configuration and
+// definition.
 #include "platform/host/ht_plotter_class_factory.h"
 
 class HT_RASTER_Plotter_Class_Factory : public HT_Std_Plotter_Class_Factory {
@@ -18,4 +19,6 @@ class HT_RASTER_Plotter_Class_Factory : public HT_Std_Plotter_Class_Factory {
                                                             const char16_t* c) const override;
     HT_Plotter_Configuration* HD_Create_Plotter_Configuration(const char16_t* a, const char16_t* b,
                                                               const char16_t* c) const override;
+    HT_Plotter_Definition*
+    HD_Create_Plotter_Definition(HT_Smart_Pointer<HT_Error_Handler> error_handler) const override;
 };

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "platform/host/ht_object.h"
 #include "platform/plugin_loader.h"
 #include "platform/win/message_boxes.h"
+#include "plotter_model/raster_plotter_class_factory.h"
+#include "shared/language_tables.h"
 #include "tests/plotter_model/plugin_files.h"
 #include "tests/support/platform/temp_folder.h"
 
@@ -75,7 +79,7 @@ TEST_P(LanguageBuildLoadingTest, LoadsSilentlyBesideItsResourceLibraryAndFreesIt
     EXPECT_EQ(all[1].references_left, 0);
 }
 
-TEST_P(LanguageBuildLoadingTest, ExportsTheFactoryAndTheCapabilityLoader) {
+TEST_P(LanguageBuildLoadingTest, ExportsTheFactoryTheCapabilityLoaderAndTheDefinitionOverrides) {
     const platform::LoadedPlugin plugin(wide_path(module_file()));
     ASSERT_TRUE(plugin);
     const char* exports[] = {
@@ -89,11 +93,65 @@ TEST_P(LanguageBuildLoadingTest, ExportsTheFactoryAndTheCapabilityLoader) {
         "_ZN22RASTER_DRC_Caps_LoaderC1Ev",
         "_ZN22RASTER_DRC_Caps_Loader4LoadE16HT_Smart_PointerI21HT_Plotter_DefinitionEN14HT_Caps_"
         "Loader11Load_PolicyE",
+        "_ZNK31HT_RASTER_Plotter_Class_Factory28HD_Create_Plotter_DefinitionE16HT_Smart_"
+        "PointerI16HT_"
+        "Error_HandlerE",
+        "_ZN28HT_RASTER_Plotter_Definition26Custom_Config_UI_AvailableEv",
+        "_ZN28HT_RASTER_Plotter_Definition15CustomConfigureEP6HWND__",
+        "_ZN28HT_RASTER_Plotter_Definition25get_driver_hints_helpfileER9HT_StringS1_",
+        "_ZNK28HT_RASTER_Plotter_Definition22get_true_device_colorsE16HT_Smart_PointerI10HT_"
+        "PaletteE",
     };
     for (const char* name : exports) {
         EXPECT_NE(plugin.symbol(name), nullptr) << name;
     }
     EXPECT_EQ(plugin.symbol("_Z19get_resource_modulev"), nullptr) << "internals stay inside";
+}
+
+// The plug-in's factory, made by the loaded module's own constructor, so
+// that every call goes into the module.
+class FactoryOfModule {
+  public:
+    explicit FactoryOfModule(const platform::LoadedPlugin& plugin)
+        : m_destructor(reinterpret_cast<void (*)(void*)>(
+              plugin.symbol("_ZN31HT_RASTER_Plotter_Class_FactoryD1Ev"))) {
+        const auto constructor = reinterpret_cast<void (*)(void*)>(
+            plugin.symbol("_ZN31HT_RASTER_Plotter_Class_FactoryC1Ev"));
+        constructor(m_storage);
+    }
+    ~FactoryOfModule() { m_destructor(m_storage); }
+    FactoryOfModule(const FactoryOfModule&) = delete;
+    FactoryOfModule& operator=(const FactoryOfModule&) = delete;
+
+    const HT_Plotter_Class_Factory& get() const {
+        return *std::launder(reinterpret_cast<const HT_RASTER_Plotter_Class_Factory*>(m_storage));
+    }
+
+  private:
+    void (*m_destructor)(void*);
+    alignas(HT_RASTER_Plotter_Class_Factory) unsigned char m_storage[sizeof(
+        HT_RASTER_Plotter_Class_Factory)];
+};
+
+TEST_P(LanguageBuildLoadingTest, MakesDefinitionsFromItsOwnFiles) {
+    const platform::LoadedPlugin plugin(wide_path(module_file()));
+    ASSERT_TRUE(plugin);
+    const FactoryOfModule factory(plugin);
+    for (int definitions = 0; definitions < 2; ++definitions) {
+        const std::unique_ptr<HT_Plotter_Definition> definition(
+            factory.get().HD_Create_Plotter_Definition({}));
+        ASSERT_NE(definition, nullptr);
+        const HT_Meta_Capabilities* meta = definition->get_meta_capabilities();
+        EXPECT_EQ(meta->get_driver_path(), wide_path(module_file()));
+        EXPECT_EQ(meta->get_model()->get_descriptor(), u"Tessaplot TK2200");
+        EXPECT_EQ(meta->get_version_text(), u"1.231.23") << "no printer-driver folder here";
+        HT_String file;
+        HT_String topic;
+        EXPECT_TRUE(definition->get_driver_hints_helpfile(file, topic));
+        EXPECT_EQ(file.str(), u"drv_hq4" + std::u16string(1, build().letter) + u".chm");
+    }
+    ASSERT_EQ(platform::message_boxes().size(), 1u) << "the missing database is told once";
+    EXPECT_EQ(platform::message_boxes()[0].caption, build().tables->texts.caption_printing_failed);
 }
 
 TEST_P(LanguageBuildLoadingTest, WithoutItsResourceLibraryIsRefusedWithTheBuildsBox) {

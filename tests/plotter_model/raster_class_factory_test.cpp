@@ -47,11 +47,6 @@ const Creator creators[] = {
              f.HD_Create_Plotter_Configuration(nullptr, nullptr, nullptr));
      },
      is<HT_RASTER_Plotter_Configuration>},
-    {"definition", "HT_Std_Plotter_Definition",
-     [](const HT_Plotter_Class_Factory& f) {
-         return dynamic_cast<HT_Object*>(f.HD_Create_Plotter_Definition({}));
-     },
-     is<HT_Std_Plotter_Definition>},
 };
 
 TEST_F(RasterClassFactoryTest, CreatorsMakeThePlugInsObjects) {
@@ -95,12 +90,13 @@ TEST_F(RasterClassFactoryTest, CreatorsPassAConstructorsExceptionOnUnchanged) {
     }
 }
 
-// A definition held by a counted reference, as the host holds it, whose
-// driver is the module at the path.
+// A host's definition held by a counted reference, as the host holds it,
+// whose driver is the module at the path.
 HT_Smart_Pointer<HT_Plotter_Definition>
 definition_of_driver(const std::u16string& driver_path, HT_Plotter_Capabilities* capabilities) {
     const HT_RASTER_Plotter_Class_Factory factory;
-    HT_Smart_Pointer<HT_Plotter_Definition> definition(factory.HD_Create_Plotter_Definition({}));
+    HT_Smart_Pointer<HT_Plotter_Definition> definition(
+        host_new<HT_Std_Plotter_Definition>(HT_Smart_Pointer<HT_Error_Handler>()));
     HT_Meta_Capabilities* meta = factory.HD_Create_Meta_Capabilities();
     meta->set_driver_path(driver_path);
     definition->set_meta_capabilities(meta);

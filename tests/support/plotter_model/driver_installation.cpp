@@ -1,0 +1,69 @@
+#include "tests/support/plotter_model/driver_installation.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/win/libraries.h"
+#include "platform/win/printer_driver_directory.h"
+#include "tests/support/plotter_model/description_writer.h"
+
+namespace plotter_fixture {
+
+namespace fs = std::filesystem;
+
+DriverInstallation::DriverInstallation(const fs::path& module_source) {
+    fs::create_directories(module_path().parent_path());
+    fs::create_directories(database_path().parent_path());
+    fs::copy_file(module_source, module_path());
+    write_description(description_fixture::description_text({description_fixture::driver_node(
+        "Tessaplot_TK2200", "Tessaplot|Tessaplot TK2200", "Brevik printers|TK2200 raster")}));
+    m_module = LoadLibraryW(test_support::wide_path(module_path()).c_str());
+    if (m_module == nullptr) {
+        throw std::runtime_error("cannot load " + module_path().string());
+    }
+    platform::set_printer_driver_directory(test_support::wide_path(driver_directory()));
+}
+
+DriverInstallation::~DriverInstallation() {
+    platform::set_printer_driver_directory(std::nullopt);
+    FreeLibrary(m_module);
+}
+
+fs::path DriverInstallation::module_path() const {
+    return m_root.path() / "driver" / "rstdvex10_10.hdi";
+}
+
+fs::path DriverInstallation::description_path() const {
+    return m_root.path() / "driver" / "rstdvex10_10.DRC";
+}
+
+fs::path DriverInstallation::driver_directory() const {
+    return m_root.path() / "printers";
+}
+
+fs::path DriverInstallation::database_path() const {
+    return driver_directory() / "3" / "LXDB2200.CIP";
+}
+
+void DriverInstallation::write_description(const std::string& text) const {
+    description_fixture::write_text_file(description_path(), text);
+}
+
+void DriverInstallation::install_database(const media_db_fixture::Database& database) const {
+    install_database_bytes(media_db_fixture::build_database(database).bytes);
+}
+
+void DriverInstallation::install_database_bytes(const std::vector<std::uint8_t>& bytes) const {
+    std::ofstream file(database_path(), std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    if (!file) {
+        throw std::runtime_error("cannot write " + database_path().string());
+    }
+}
+
+void DriverInstallation::remove_database() const {
+    fs::remove(database_path());
+}
+
+} // namespace plotter_fixture

@@ -1,0 +1,222 @@
+#include "tools/jobcheck/decoder/jobcheck_command.h"
+
+#include "tools/jobcheck/decoder/command_stream.h"
+#include "tools/jobcheck/decoder/job_decoder.h"
+#include "tools/jobcheck/decoder/page_rows.h"
+
+#include "tests/support/jobcheck/command_stream_builder.h"
+#include "tests/support/jobcheck/job_file_builder.h"
+#include "tests/support/jobcheck/sample_streams.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using testing::HasSubstr;
+
+struct Picture {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    Bytes pixels;
+};
+
+// The picture as libpng reads it back, in the given pixel format.
+Picture read_png(const std::string& path, png_uint_32 format) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        ADD_FAILURE() << "libpng cannot read " << path << ": " << image.message;
+        return {};
+    }
+    image.format = format;
+    Picture picture{image.width, image.height, Bytes(PNG_IMAGE_SIZE(image))};
+    EXPECT_NE(png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr), 0)
+        << image.message;
+    return picture;
+}
+
+// The page as the decoded rows say it should look: rows not sent are white,
+// set bits of 1-bit rows black.
+Picture expected_picture(const Bytes& stream_bytes) {
+    const jobcheck::DecodedStream stream = jobcheck::decode_stream(stream_bytes);
+    EXPECT_EQ(stream.violation, "");
+    const auto& page = stream.page;
+    const bool one_bit = page.format == jobcheck::RasterFormat::one_bit;
+    const std::size_t channels = page.format == jobcheck::RasterFormat::colour ? 3 : 1;
+    Picture picture;
+    picture.width = static_cast<std::uint32_t>(one_bit ? page.row_bytes * 8 : page.row_bytes);
+    picture.height = static_cast<std::uint32_t>(page.height);
+    picture.pixels.assign(std::size_t{picture.width} * picture.height * channels, 0xFF);
+    for (const jobcheck::PageRow& row : jobcheck::decode_page_rows(stream)) {
+        std::uint8_t* out = picture.pixels.data() + row.y * picture.width * channels;
+        for (std::uint32_t x = 0; x < picture.width; ++x) {
+            if (one_bit) {
+                const bool ink = (row.planes[0][x / 8] >> (7 - x % 8)) & 1;
+                out[x] = ink ? 0x00 : 0xFF;
+                continue;
+            }
+            for (std::size_t c = 0; c < channels; ++c) {
+                out[x * channels + c] = row.planes[c][x];
+            }
+        }
+    }
+    return picture;
+}
+
+Bytes read_bytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class JobcheckCommand : public testing::Test {
+  protected:
+    void SetUp() override {
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("jobcheck_" + std::to_string(::getpid()) + "_" +
+                      testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(directory_);
+    }
+
+    void TearDown() override { std::filesystem::remove_all(directory_); }
+
+    std::string path(const char* name) const { return (directory_ / name).string(); }
+
+    std::string job_file(const Bytes& stream) const {
+        const std::string job = path("JXMB.dat");
+        const Bytes file = test_support::device_job_file(stream);
+        std::ofstream(job, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()),
+                   static_cast<std::streamsize>(file.size()));
+        return job;
+    }
+
+    int run(const std::vector<std::string>& arguments) {
+        out_.str("");
+        err_.str("");
+        return jobcheck::run_jobcheck(arguments, out_, err_);
+    }
+
+    std::filesystem::path directory_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+TEST_F(JobcheckCommand, DescribesAValidJob) {
+    EXPECT_EQ(run({job_file(test_support::sample_colour_stream())}), jobcheck::exit_valid);
+    const std::string dump = out_.str();
+    EXPECT_THAT(dump, HasSubstr("packets 21-21 at byte 664: 1 data packets, 379 data bytes, the "
+                                "last with flag 00"));
+    EXPECT_THAT(dump, HasSubstr("job language: HRESOLUTION=600 VRESOLUTION=600 PAPER=ISO_A4"));
+    EXPECT_THAT(dump, HasSubstr("ESC$b21W table block 1, 21 bytes"));
+    EXPECT_THAT(dump, HasSubstr("ESC*v6W configure image data: 02 03 00 08 08 08 (colour rows)"));
+    EXPECT_THAT(dump, HasSubstr("rows: 2 sent (3 planes each, 5 bytes a plane), 3 blank rows "
+                                "skipped, 5 rows down to the last row sent"));
+    EXPECT_THAT(dump, HasSubstr("result: the job keeps every rule"));
+    EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(JobcheckCommand, DecodesAJobFileByItsPath) {
+    const Bytes stream = test_support::sample_grey_stream();
+    const jobcheck::DecodedJob job = jobcheck::decode_job_file(job_file(stream));
+    EXPECT_EQ(job.violation, "");
+    EXPECT_EQ(job.stream.bytes, stream);
+    EXPECT_THAT(jobcheck::decode_job_file(path("missing.dat")).violation, HasSubstr("cannot open"));
+}
+
+TEST_F(JobcheckCommand, WritesTheUnwrappedStreamExactly) {
+    const Bytes stream = test_support::sample_colour_stream(test_support::long_table_block());
+    ASSERT_EQ(run({"--stream-out", path("Vral.dat"), job_file(stream)}), jobcheck::exit_valid);
+    EXPECT_EQ(read_bytes(path("Vral.dat")), stream);
+}
+
+TEST_F(JobcheckCommand, WritesPicturesWhosePixelsAreTheDecodedRows) {
+    struct PictureCase {
+        const char* what;
+        Bytes stream;
+        png_uint_32 format;
+        std::uint8_t bit_depth;
+        std::uint8_t colour_type;
+    };
+    const std::vector<PictureCase> cases = {
+        {"colour", test_support::sample_colour_stream(), PNG_FORMAT_RGB, 8, PNG_COLOR_TYPE_RGB},
+        {"grey", test_support::sample_grey_stream(), PNG_FORMAT_GRAY, 8, PNG_COLOR_TYPE_GRAY},
+        {"1-bit", test_support::sample_one_bit_stream(), PNG_FORMAT_GRAY, 1, PNG_COLOR_TYPE_GRAY},
+    };
+    for (const PictureCase& c : cases) {
+        const std::string png = path("page.png");
+        ASSERT_EQ(run({job_file(c.stream), "--png", png}), jobcheck::exit_valid) << c.what;
+        const Bytes file = read_bytes(png);
+        ASSERT_GT(file.size(), 26u) << c.what;
+        EXPECT_EQ(file[24], c.bit_depth) << c.what;
+        EXPECT_EQ(file[25], c.colour_type) << c.what;
+        const Picture picture = read_png(png, c.format);
+        const Picture expected = expected_picture(c.stream);
+        EXPECT_EQ(picture.width, expected.width) << c.what;
+        EXPECT_EQ(picture.height, expected.height) << c.what;
+        EXPECT_EQ(picture.pixels, expected.pixels) << c.what;
+    }
+}
+
+TEST_F(JobcheckCommand, ReportsABrokenRuleAndDrawsNothing) {
+    Bytes stream = test_support::sample_colour_stream();
+    stream.pop_back(); // cuts the universal exit that ends the job
+    const std::string png = path("page.png");
+    EXPECT_EQ(run({job_file(stream), "--png", png, "--stream-out", path("Vral.dat")}),
+              jobcheck::exit_violation);
+    EXPECT_THAT(out_.str(), HasSubstr("result: RULE VIOLATION: stream byte"));
+    EXPECT_THAT(err_.str(), HasSubstr("stream byte 370: the stream ends inside an escape "
+                                      "sequence"));
+    EXPECT_THAT(err_.str(), HasSubstr("no picture written: the job breaks a rule"));
+    EXPECT_FALSE(std::filesystem::exists(png));
+    // The packets keep their rules, so the stream they carry is still written.
+    EXPECT_EQ(read_bytes(path("Vral.dat")), stream);
+}
+
+TEST_F(JobcheckCommand, FailsOnBadArgumentsUnreadableFilesAndBlankPages) {
+    EXPECT_EQ(run({}), jobcheck::exit_failure);
+    EXPECT_THAT(err_.str(), HasSubstr("usage: jobcheck"));
+    EXPECT_EQ(run({"--png"}), jobcheck::exit_failure);
+    EXPECT_EQ(run({path("missing.dat")}), jobcheck::exit_failure);
+    EXPECT_THAT(err_.str(), HasSubstr("cannot open"));
+
+    test_support::CommandStreamBuilder blank;
+    blank.job_start(test_support::a4_job_language)
+        .page_start(test_support::grey_image_format, {"*t600R"})
+        .page_end();
+    EXPECT_EQ(run({job_file(blank.bytes()), "--png", path("blank.png")}), jobcheck::exit_failure);
+    EXPECT_THAT(err_.str(), HasSubstr("nothing to draw"));
+    EXPECT_EQ(run({job_file(blank.bytes()), "--png", path("no/such/folder.png")}),
+              jobcheck::exit_failure);
+}
+
+TEST_F(JobcheckCommand, RefusesPicturesTooBigToDraw) {
+    // Rows of 6000 grey pixels far apart: a valid job, but 4.8 GB of pixels.
+    Bytes wide_row;
+    for (int record = 0; record < 46; ++record) {
+        wide_row.insert(wide_row.end(), {0x81, 0x40});
+    }
+    wide_row.insert(wide_row.end(), {0x91, 0x40});
+    test_support::CommandStreamBuilder tall;
+    tall.job_start(test_support::a4_job_language)
+        .page_start(test_support::grey_image_format, {"*t600R"})
+        .data_command("*b", 'W', wide_row)
+        .escape("*b799998Y")
+        .data_command("*b", 'W', wide_row)
+        .page_end();
+    EXPECT_EQ(run({job_file(tall.bytes()), "--png", path("tall.png")}), jobcheck::exit_failure);
+    EXPECT_THAT(err_.str(), HasSubstr("a page of 6000 x 800000 pixels is too big for a picture"));
+    EXPECT_FALSE(std::filesystem::exists(path("tall.png")));
+}
+
+} // namespace

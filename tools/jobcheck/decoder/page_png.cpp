@@ -1,0 +1,220 @@
+#include "tools/jobcheck/decoder/page_png.h"
+
+#include "tools/jobcheck/decoder/packbits_decoder.h"
+#include "tools/jobcheck/decoder/text_format.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace jobcheck {
+
+namespace {
+
+// libpng refuses larger pictures unless told otherwise.
+constexpr std::uint64_t max_picture_side = 1000000;
+// An A0 colour page at 600 dpi is about 1.7 GB of pixels. The bound keeps a
+// forged skip count from having the picture written for hours.
+constexpr std::uint64_t max_picture_bytes = std::uint64_t{4} << 30;
+constexpr std::uint8_t white = 0xFF;
+constexpr double metres_per_inch = 0.0254;
+
+struct PictureShape {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int bit_depth = 8;
+    int colour_type = PNG_COLOR_TYPE_RGB;
+    std::size_t row_bytes = 0;
+    std::uint32_t dots_per_metre_x = 0;
+    std::uint32_t dots_per_metre_y = 0;
+};
+
+std::uint32_t dots_per_metre(std::int64_t dots_per_inch) {
+    const double value = std::round(static_cast<double>(dots_per_inch) / metres_per_inch);
+    return value > 0 && value <= std::numeric_limits<std::uint32_t>::max()
+               ? static_cast<std::uint32_t>(value)
+               : 0;
+}
+
+// Fills picture rows from the page one at a time, so that only the stream and
+// one decoded row are ever in memory.
+class PictureRows {
+  public:
+    PictureRows(const DecodedStream& stream, const PictureShape& shape)
+        : stream_(stream), page_(stream.page), shape_(shape) {
+        for (auto& plane : planes_) {
+            plane.resize(page_.row_bytes);
+        }
+    }
+
+    void fill(std::uint32_t y, std::uint8_t* out) {
+        if (next_ == page_.rows.size() || page_.rows[next_].y != y) {
+            std::fill_n(out, shape_.row_bytes, white);
+            return;
+        }
+        const RasterRow& row = page_.rows[next_++];
+        for (std::uint8_t plane = 0; plane < row.plane_count; ++plane) {
+            packbits_decode(bytes_in(stream_.bytes, row.planes[plane]), planes_[plane]);
+        }
+        switch (page_.format) {
+        case RasterFormat::colour:
+            for (std::size_t x = 0; x < page_.row_bytes; ++x) {
+                out[3 * x] = planes_[0][x];
+                out[3 * x + 1] = planes_[1][x];
+                out[3 * x + 2] = planes_[2][x];
+            }
+            break;
+        case RasterFormat::grey:
+            std::copy(planes_[0].begin(), planes_[0].end(), out);
+            break;
+        case RasterFormat::one_bit:
+            // Set bits are ink; in a 1-bit grey picture 0 is black.
+            std::transform(planes_[0].begin(), planes_[0].end(), out,
+                           [](std::uint8_t bits) { return static_cast<std::uint8_t>(~bits); });
+            break;
+        }
+    }
+
+    static void fill_row(void* rows, std::uint32_t y, std::uint8_t* out) {
+        static_cast<PictureRows*>(rows)->fill(y, out);
+    }
+
+  private:
+    const DecodedStream& stream_;
+    const DecodedPage& page_;
+    const PictureShape& shape_;
+    std::array<std::vector<std::uint8_t>, 3> planes_;
+    std::size_t next_ = 0;
+};
+
+struct PngFailure {
+    char message[256];
+};
+
+void on_png_error(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+    std::snprintf(failure->message, sizeof failure->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
+using FillRow = void (*)(void* rows, std::uint32_t y, std::uint8_t* out);
+
+// libpng reports its errors by a long jump back here, so nothing between the
+// jump target and libpng may need destroying: this function holds only plain
+// values, and the row buffer and row source belong to the caller.
+bool write_png_rows(std::FILE* file, const PictureShape& shape, std::uint8_t* row_buffer,
+                    FillRow fill_row, void* rows, PngFailure& failure) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, on_png_error, on_png_warning);
+    if (png == nullptr) {
+        std::snprintf(failure.message, sizeof failure.message, "libpng could not start");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        std::snprintf(failure.message, sizeof failure.message, "libpng could not start");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, shape.width, shape.height, shape.bit_depth, shape.colour_type,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (shape.dots_per_metre_x != 0 && shape.dots_per_metre_y != 0) {
+        png_set_pHYs(png, info, shape.dots_per_metre_x, shape.dots_per_metre_y,
+                     PNG_RESOLUTION_METER);
+    }
+    png_write_info(png, info);
+    for (std::uint32_t y = 0; y < shape.height; ++y) {
+        fill_row(rows, y, row_buffer);
+        png_write_row(png, row_buffer);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool picture_shape(const DecodedPage& page, PictureShape& shape, std::string& error) {
+    const std::uint64_t width =
+        page.format == RasterFormat::one_bit ? std::uint64_t{page.row_bytes} * 8 : page.row_bytes;
+    if (page.rows.empty() || width == 0) {
+        error = "the page has no rows with pixels, so there is nothing to draw";
+        return false;
+    }
+    const std::uint64_t bytes_per_row =
+        page.format == RasterFormat::colour ? std::uint64_t{page.row_bytes} * 3 : page.row_bytes;
+    if (width > max_picture_side || page.height > max_picture_side ||
+        bytes_per_row * page.height > max_picture_bytes) {
+        error = format_text("a page of %llu x %llu pixels is too big for a picture (at most "
+                            "%llu pixels each way and %llu bytes of pixels)",
+                            static_cast<unsigned long long>(width),
+                            static_cast<unsigned long long>(page.height),
+                            static_cast<unsigned long long>(max_picture_side),
+                            static_cast<unsigned long long>(max_picture_bytes));
+        return false;
+    }
+    shape.width = static_cast<std::uint32_t>(width);
+    shape.height = static_cast<std::uint32_t>(page.height);
+    shape.dots_per_metre_x = dots_per_metre(page.resolution_x);
+    shape.dots_per_metre_y = dots_per_metre(page.resolution_y);
+    switch (page.format) {
+    case RasterFormat::colour:
+        shape.colour_type = PNG_COLOR_TYPE_RGB;
+        shape.row_bytes = page.row_bytes * 3;
+        break;
+    case RasterFormat::grey:
+        shape.colour_type = PNG_COLOR_TYPE_GRAY;
+        shape.row_bytes = page.row_bytes;
+        break;
+    case RasterFormat::one_bit:
+        shape.colour_type = PNG_COLOR_TYPE_GRAY;
+        shape.bit_depth = 1;
+        shape.row_bytes = page.row_bytes;
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
+bool write_page_png(const DecodedStream& stream, const std::string& path, std::string& error) {
+    PictureShape shape;
+    if (!picture_shape(stream.page, shape, error)) {
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = "cannot create \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    std::vector<std::uint8_t> row_buffer(shape.row_bytes);
+    PictureRows rows(stream, shape);
+    PngFailure failure{};
+    const bool written =
+        write_png_rows(file, shape, row_buffer.data(), PictureRows::fill_row, &rows, failure);
+    const bool closed = std::fclose(file) == 0;
+    if (!written) {
+        error = "cannot write \"" + path + "\": " + failure.message;
+        return false;
+    }
+    if (!closed) {
+        error = "cannot write \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace jobcheck
