@@ -64,7 +64,7 @@ function(rstdv_language_build letter descriptor build_name)
     set_target_properties(${stem} PROPERTIES PREFIX "" SUFFIX ".hdi"
                           LIBRARY_OUTPUT_DIRECTORY ${RSTDV_PLUGIN_DIR})
     target_compile_definitions(${stem} PRIVATE RSTDV_LANGUAGE_BUILD=${descriptor})
-    target_compile_options(${stem} PRIVATE -fno-gnu-unique)
+    target_compile_options(${stem} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
     target_include_directories(${stem} PRIVATE ${RSTDV_INCLUDE_ROOT})
     target_link_libraries(${stem} PRIVATE rstdv_plugin_core)
     target_link_options(${stem} PRIVATE

@@ -69,7 +69,9 @@ TEST_F(RasterClassFactoryTest, CreatorsGiveNullWhenTheAllocatorGivesNothing) {
 TEST_F(RasterClassFactoryTest, CreatorsPassAConstructorsExceptionOnUnchanged) {
     const std::pair<const char*, const char*> failures[] = {
         {"capabilities", "HT_Raster_Capabilities"}, {"configuration", "HT_Pen_Configuration"}};
-    for (const auto& [name, failing_part] : failures) {
+    for (const auto& failure : failures) {
+        const char* const name = failure.first;
+        const char* const failing_part = failure.second;
         const Creator& creator =
             *std::find_if(std::begin(creators), std::end(creators),
                           [&](const Creator& c) { return c.name == std::string(name); });
