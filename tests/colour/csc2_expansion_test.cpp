@@ -15,7 +15,7 @@ namespace {
 
 using test_support::BitWriter;
 using test_support::build_table_container;
-using test_support::Csc2Spec;
+using test_support::Csc2Layout;
 using test_support::DeviceTableView;
 using test_support::encode_csc2;
 using test_support::encode_csc2_with_stream;
@@ -79,12 +79,12 @@ std::vector<std::uint8_t> zero_channels_after(BitWriter bits, int code_type, int
     return bits.bytes();
 }
 
-Csc2Spec spec_for(const std::string& version, std::uint8_t id, int outputs) {
-    Csc2Spec spec;
-    spec.version = version;
-    spec.table_id = id;
-    spec.outputs = static_cast<std::uint8_t>(outputs);
-    return spec;
+Csc2Layout spec_for(const std::string& version, std::uint8_t id, int outputs) {
+    Csc2Layout layout;
+    layout.version = version;
+    layout.table_id = id;
+    layout.outputs = static_cast<std::uint8_t>(outputs);
+    return layout;
 }
 
 struct RoundTripCase {
@@ -168,13 +168,13 @@ TEST(Csc2Expansion, RoundTripsThroughTheDeviceTableLayout) {
         const bool packed = c.version == "0011";
         // With the flag byte set the stream holds at most eight channels.
         const int decoded = c.flag != 0 && c.outputs > 8 ? 8 : c.outputs;
-        Csc2Spec spec = spec_for(c.version, c.table_id, c.outputs);
-        spec.flag = c.flag;
-        spec.trailer_value = 0xA1B2C3D4u + seed;
-        spec.channels =
+        Csc2Layout layout = spec_for(c.version, c.table_id, c.outputs);
+        layout.flag = c.flag;
+        layout.trailer_value = 0xA1B2C3D4u + seed;
+        layout.channels =
             sample_csc2_channels(static_cast<std::size_t>(decoded), packed ? 1024 : 4096, seed++);
 
-        const Extraction result = extract(encode_csc2(spec));
+        const Extraction result = extract(encode_csc2(layout));
         ASSERT_EQ(result.query_result, 1);
         ASSERT_EQ(result.query_size, expanded_size(c.version, c.outputs));
         ASSERT_EQ(result.fill_result, 1);
@@ -188,7 +188,7 @@ TEST(Csc2Expansion, RoundTripsThroughTheDeviceTableLayout) {
         EXPECT_EQ(view.word(8), c.outputs > 6 ? 2u : 1u);
         EXPECT_EQ(view.word(12), 0u);
         for (int block = 0; block < view.block_count(); ++block) {
-            expect_block_header(view, block, c, spec.trailer_value);
+            expect_block_header(view, block, c, layout.trailer_value);
             for (int i = 0; i < 16; ++i) {
                 EXPECT_EQ(view.curve(block, i), packed ? packed_curve[i] : 273u * i);
             }
@@ -202,7 +202,7 @@ TEST(Csc2Expansion, RoundTripsThroughTheDeviceTableLayout) {
         }
         for (int channel = 0; channel < decoded; ++channel) {
             for (int node = 0; node < 4096; ++node) {
-                ASSERT_EQ(view.value(channel, node), spec.channels[channel][node])
+                ASSERT_EQ(view.value(channel, node), layout.channels[channel][node])
                     << "channel " << channel << " node " << node;
             }
         }
@@ -214,13 +214,13 @@ TEST(Csc2Expansion, ChannelPlacementByHand) {
     // Channel c holds the value 100 + c everywhere; read back at fixed offsets.
     const auto constant_table = [](const std::string& version, std::uint8_t id, int outputs,
                                    std::uint8_t flag) {
-        Csc2Spec spec = spec_for(version, id, outputs);
-        spec.flag = flag;
+        Csc2Layout layout = spec_for(version, id, outputs);
+        layout.flag = flag;
         const int decoded = flag != 0 && outputs > 8 ? 8 : outputs;
         for (int c = 0; c < decoded; ++c) {
-            spec.channels.emplace_back(4096, static_cast<std::uint16_t>(100 + c));
+            layout.channels.emplace_back(4096, static_cast<std::uint16_t>(100 + c));
         }
-        return extract(encode_csc2(spec)).table;
+        return extract(encode_csc2(layout)).table;
     };
     const auto word = [](const std::vector<std::uint8_t>& t, std::size_t at) {
         return (std::uint32_t{t[at]} << 24) | (std::uint32_t{t[at + 1]} << 16) |
@@ -293,9 +293,9 @@ TEST(Csc2Expansion, HandWrittenDifferencesPinBitOrderAndSign) {
         for (int n = 2; n < 4096; ++n) {
             bits.write(packed ? 0b01 : 0b1, packed ? 2 : 1);
         }
-        const Csc2Spec spec = spec_for(packed ? "0011" : "0012", packed ? 0x25 : 0x30, 4);
+        const Csc2Layout layout = spec_for(packed ? "0011" : "0012", packed ? 0x25 : 0x30, 4);
         const Extraction result =
-            extract(encode_csc2_with_stream(spec, zero_channels_after(bits, c.code_type, 3)));
+            extract(encode_csc2_with_stream(layout, zero_channels_after(bits, c.code_type, 3)));
         ASSERT_EQ(result.fill_result, 1);
         const DeviceTableView view(result.table.data(), result.table.size(), packed ? 1 : 2);
         EXPECT_EQ(view.value(0, 0), packed ? 500u : 2000u);
@@ -332,12 +332,13 @@ TEST(Csc2Expansion, EqualValueChannelsMatchTheEncoder) {
         const std::size_t channel_bits = code_type == 6 ? 10 + 2 * 4095 : 12 + 4095;
         EXPECT_EQ(stream.size(), (4 * channel_bits + 31) / 32 * 4);
 
-        Csc2Spec spec = spec_for(code_type == 6 ? "0011" : "0012", code_type == 6 ? 0x25 : 0x30, 4);
-        spec.channels = {std::vector<std::uint16_t>(4096, 777), std::vector<std::uint16_t>(4096),
-                         std::vector<std::uint16_t>(4096), std::vector<std::uint16_t>(4096)};
-        EXPECT_EQ(test_support::encode_csc2_stream(spec), stream);
+        Csc2Layout layout =
+            spec_for(code_type == 6 ? "0011" : "0012", code_type == 6 ? 0x25 : 0x30, 4);
+        layout.channels = {std::vector<std::uint16_t>(4096, 777), std::vector<std::uint16_t>(4096),
+                           std::vector<std::uint16_t>(4096), std::vector<std::uint16_t>(4096)};
+        EXPECT_EQ(test_support::encode_csc2_stream(layout), stream);
 
-        const Extraction result = extract(encode_csc2_with_stream(spec, stream));
+        const Extraction result = extract(encode_csc2_with_stream(layout, stream));
         ASSERT_EQ(result.fill_result, 1);
         const DeviceTableView view(result.table.data(), result.table.size(),
                                    code_type == 6 ? 1 : 2);
@@ -351,14 +352,14 @@ TEST(Csc2Expansion, SixteenBitSlopesByWidthBand) {
                             1024, 156, 156, 156, 156, 157, 157};
     const std::uint32_t slopes[9] = {0x31F82, 0x31000, 0x21FC0, 0x21000, 0x11FE0,
                                      0x11E02, 0x11000, 0x1FF0,  0x1000};
-    Csc2Spec spec = spec_for("0012", 0x33, 4);
-    spec.coordinates[0] = 0;
+    Csc2Layout layout = spec_for("0012", 0x33, 4);
+    layout.coordinates[0] = 0;
     for (int i = 0; i < 15; ++i) {
-        spec.coordinates[i + 1] = static_cast<std::uint16_t>(spec.coordinates[i] + widths[i]);
+        layout.coordinates[i + 1] = static_cast<std::uint16_t>(layout.coordinates[i] + widths[i]);
     }
-    ASSERT_EQ(spec.coordinates[15], 4095);
-    spec.channels = sample_csc2_channels(4, 4096, 99);
-    const Extraction result = extract(encode_csc2(spec));
+    ASSERT_EQ(layout.coordinates[15], 4095);
+    layout.channels = sample_csc2_channels(4, 4096, 99);
+    const Extraction result = extract(encode_csc2(layout));
     ASSERT_EQ(result.fill_result, 1);
     const DeviceTableView view(result.table.data(), result.table.size(), 2);
     for (int i = 0; i < 9; ++i) {
@@ -367,10 +368,10 @@ TEST(Csc2Expansion, SixteenBitSlopesByWidthBand) {
     EXPECT_EQ(view.curve(0, 15), 4095u);
 }
 
-Csc2Spec valid_spec(const std::string& version) {
-    Csc2Spec spec = spec_for(version, version == "0011" ? 0x25 : 0x30, 4);
-    spec.channels = sample_csc2_channels(4, version == "0011" ? 1024 : 4096, 7);
-    return spec;
+Csc2Layout valid_spec(const std::string& version) {
+    Csc2Layout layout = spec_for(version, version == "0011" ? 0x25 : 0x30, 4);
+    layout.channels = sample_csc2_channels(4, version == "0011" ? 1024 : 4096, 7);
+    return layout;
 }
 
 struct FailureCase {
@@ -378,10 +379,10 @@ struct FailureCase {
     std::vector<std::uint8_t> entry;
 };
 
-FailureCase with(const char* what, const std::string& version, void (*change)(Csc2Spec&)) {
-    Csc2Spec spec = valid_spec(version);
-    change(spec);
-    return {what, encode_csc2(spec)};
+FailureCase with(const char* what, const std::string& version, void (*change)(Csc2Layout&)) {
+    Csc2Layout layout = valid_spec(version);
+    change(layout);
+    return {what, encode_csc2(layout)};
 }
 
 TEST(Csc2Expansion, InvalidTablesFailInTheSizeQuery) {
@@ -391,44 +392,44 @@ TEST(Csc2Expansion, InvalidTablesFailInTheSizeQuery) {
     cut_stream.erase(cut_stream.begin() + 400, cut_stream.end() - 6);
 
     const std::vector<FailureCase> cases = {
-        with("unknown id", "0012", [](Csc2Spec& s) { s.table_id = 0x40; }),
-        with("id next to the 16-bit ranges", "0012", [](Csc2Spec& s) { s.table_id = 0x37; }),
-        with("10-bit version with a 16-bit id", "0011", [](Csc2Spec& s) { s.table_id = 0x30; }),
-        with("16-bit version with a 10-bit id", "0012", [](Csc2Spec& s) { s.table_id = 0x25; }),
-        with("version 0013", "0012", [](Csc2Spec& s) { s.version = "0013"; }),
-        with("two inputs", "0012", [](Csc2Spec& s) { s.inputs = 2; }),
-        with("three outputs", "0012", [](Csc2Spec& s) { s.outputs = 3; }),
-        with("thirteen outputs", "0012", [](Csc2Spec& s) { s.outputs = 13; }),
-        with("17 grid points", "0012", [](Csc2Spec& s) { s.grid_points = 17; }),
-        with("code type 8 with version 0011", "0011", [](Csc2Spec& s) { s.code_type = 8; }),
+        with("unknown id", "0012", [](Csc2Layout& s) { s.table_id = 0x40; }),
+        with("id next to the 16-bit ranges", "0012", [](Csc2Layout& s) { s.table_id = 0x37; }),
+        with("10-bit version with a 16-bit id", "0011", [](Csc2Layout& s) { s.table_id = 0x30; }),
+        with("16-bit version with a 10-bit id", "0012", [](Csc2Layout& s) { s.table_id = 0x25; }),
+        with("version 0013", "0012", [](Csc2Layout& s) { s.version = "0013"; }),
+        with("two inputs", "0012", [](Csc2Layout& s) { s.inputs = 2; }),
+        with("three outputs", "0012", [](Csc2Layout& s) { s.outputs = 3; }),
+        with("thirteen outputs", "0012", [](Csc2Layout& s) { s.outputs = 13; }),
+        with("17 grid points", "0012", [](Csc2Layout& s) { s.grid_points = 17; }),
+        with("code type 8 with version 0011", "0011", [](Csc2Layout& s) { s.code_type = 8; }),
         with("code type 6 with version 0012", "0012",
-             [](Csc2Spec& s) {
+             [](Csc2Layout& s) {
                  s.code_type = 6;
                  s.channels = sample_csc2_channels(4, 1024, 5);
              }),
-        with("last coordinate 0", "0012", [](Csc2Spec& s) { s.coordinates[15] = 0; }),
+        with("last coordinate 0", "0012", [](Csc2Layout& s) { s.coordinates[15] = 0; }),
         with("16-bit width 64", "0012",
-             [](Csc2Spec& s) {
+             [](Csc2Layout& s) {
                  s.coordinates = {0,    64,   400,  750,  1100, 1450, 1800, 2150,
                                   2500, 2850, 3200, 3450, 3700, 3900, 4000, 4095};
              }),
         with("16-bit width 1025", "0012",
-             [](Csc2Spec& s) {
+             [](Csc2Layout& s) {
                  s.coordinates = {0,    1025, 1225, 1425, 1625, 1825, 2025, 2225,
                                   2425, 2625, 2825, 3025, 3225, 3425, 3625, 4095};
              }),
         with("10-bit coordinates 0 and 10 both scale to 0", "0011",
-             [](Csc2Spec& s) { s.coordinates[1] = 10; }),
+             [](Csc2Layout& s) { s.coordinates[1] = 10; }),
         with("10-bit falling coordinate", "0011",
-             [](Csc2Spec& s) { s.coordinates[2] = s.coordinates[1] - 1000; }),
+             [](Csc2Layout& s) { s.coordinates[2] = s.coordinates[1] - 1000; }),
         with("coordinate beyond the last one", "0011",
-             [](Csc2Spec& s) {
+             [](Csc2Layout& s) {
                  s.coordinates[14] = 65535;
                  s.coordinates[15] = 1;
              }),
-        with("stream shorter than its channels", "0012", [](Csc2Spec& s) { s.outputs = 5; }),
+        with("stream shorter than its channels", "0012", [](Csc2Layout& s) { s.outputs = 5; }),
         with("flag byte with eight channels announced, seven stored", "0012",
-             [](Csc2Spec& s) {
+             [](Csc2Layout& s) {
                  s.outputs = 12;
                  s.flag = 1;
                  s.channels = sample_csc2_channels(7, 4096, 3);
@@ -478,12 +479,12 @@ TEST(Csc2Expansion, CapacityBeyondTheTableIsClearedAndNotCounted) {
 }
 
 TEST(Csc2Expansion, Csc2WithExpandedSizeIsStillExpanded) {
-    Csc2Spec spec = valid_spec("0012");
-    const std::size_t natural = encode_csc2(spec).size();
+    Csc2Layout layout = valid_spec("0012");
+    const std::size_t natural = encode_csc2(layout).size();
     const std::uint32_t size = expanded_size("0012", 4);
     ASSERT_LT(natural, size);
-    spec.spare_bytes = size - natural;
-    const std::vector<std::uint8_t> entry = encode_csc2(spec);
+    layout.spare_bytes = size - natural;
+    const std::vector<std::uint8_t> entry = encode_csc2(layout);
     ASSERT_EQ(entry.size(), size);
 
     const Extraction result = extract(entry);
@@ -491,7 +492,7 @@ TEST(Csc2Expansion, Csc2WithExpandedSizeIsStillExpanded) {
     EXPECT_EQ(result.fill_size, size);
     EXPECT_EQ(result.table[0], 0); // not the stored "csc2"
     const DeviceTableView view(result.table.data(), result.table.size(), 2);
-    EXPECT_EQ(view.value(3, 4095), spec.channels[3][4095]);
+    EXPECT_EQ(view.value(3, 4095), layout.channels[3][4095]);
 }
 
 TEST(Csc2Expansion, EntriesThatAreNotCsc2AreCopied) {

@@ -22,7 +22,7 @@ using test_support::DeviceTableView;
 using test_support::GuardedBuffer;
 using test_support::level_table_sample_level;
 using test_support::level_table_spec;
-using test_support::LevelTableSpec;
+using test_support::LevelTableLayout;
 using test_support::unit_gain;
 
 constexpr std::uint32_t untouched_size = 0xDEADBEEF;
@@ -83,35 +83,41 @@ TEST(LevelTable, SizeQueryByChannelCount) {
 
 struct CheckCase {
     const char* what;
-    void (*change)(LevelTableSpec&);
+    void (*change)(LevelTableLayout&);
     LevelTableStatus status;
 };
 
 TEST(LevelTable, TableCheckFailures) {
     const std::vector<CheckCase> cases = {
-        {"valid", [](LevelTableSpec&) {}, LevelTableStatus::ok},
-        {"version 0009", [](LevelTableSpec& s) { s.version = "0009"; }, LevelTableStatus::ok},
-        {"magic mphu", [](LevelTableSpec& s) { s.magic = "mphu"; }, LevelTableStatus::wrong_magic},
-        {"version 0011", [](LevelTableSpec& s) { s.version = "0011"; },
+        {"valid", [](LevelTableLayout&) {}, LevelTableStatus::ok},
+        {"version 0009", [](LevelTableLayout& s) { s.version = "0009"; }, LevelTableStatus::ok},
+        {"magic mphu", [](LevelTableLayout& s) { s.magic = "mphu"; },
+         LevelTableStatus::wrong_magic},
+        {"version 0011", [](LevelTableLayout& s) { s.version = "0011"; },
          LevelTableStatus::version_too_new},
-        {"13 channels", [](LevelTableSpec& s) { s.channel_count = 13; },
+        {"13 channels", [](LevelTableLayout& s) { s.channel_count = 13; },
          LevelTableStatus::bad_field},
-        {"17 grid points", [](LevelTableSpec& s) { s.grid_points = 17; },
+        {"17 grid points", [](LevelTableLayout& s) { s.grid_points = 17; },
          LevelTableStatus::bad_field},
-        {"sample encoding 4", [](LevelTableSpec& s) { s.sample_encoding = 4; },
+        {"sample encoding 4", [](LevelTableLayout& s) { s.sample_encoding = 4; },
          LevelTableStatus::bad_field},
-        {"id 0x2F", [](LevelTableSpec& s) { s.table_id = 0x2F; }, LevelTableStatus::wrong_table_id},
-        {"id 0x37", [](LevelTableSpec& s) { s.table_id = 0x37; }, LevelTableStatus::wrong_table_id},
-        {"id 0x4F", [](LevelTableSpec& s) { s.table_id = 0x4F; }, LevelTableStatus::wrong_table_id},
-        {"id 0x59", [](LevelTableSpec& s) { s.table_id = 0x59; }, LevelTableStatus::wrong_table_id},
+        {"id 0x2F", [](LevelTableLayout& s) { s.table_id = 0x2F; },
+         LevelTableStatus::wrong_table_id},
+        {"id 0x37", [](LevelTableLayout& s) { s.table_id = 0x37; },
+         LevelTableStatus::wrong_table_id},
+        {"id 0x4F", [](LevelTableLayout& s) { s.table_id = 0x4F; },
+         LevelTableStatus::wrong_table_id},
+        {"id 0x59", [](LevelTableLayout& s) { s.table_id = 0x59; },
+         LevelTableStatus::wrong_table_id},
         // A 10-bit device table id: this table only compiles 16-bit tables.
-        {"id 0x25", [](LevelTableSpec& s) { s.table_id = 0x25; }, LevelTableStatus::wrong_table_id},
+        {"id 0x25", [](LevelTableLayout& s) { s.table_id = 0x25; },
+         LevelTableStatus::wrong_table_id},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.what);
-        LevelTableSpec spec = level_table_spec(2);
-        c.change(spec);
-        std::vector<std::uint8_t> bytes = build_level_table(spec);
+        LevelTableLayout layout = level_table_spec(2);
+        c.change(layout);
+        std::vector<std::uint8_t> bytes = build_level_table(layout);
         const TableBuffer in{static_cast<std::uint32_t>(bytes.size()), bytes.data()};
         LevelTableHeader header{};
         EXPECT_EQ(check_level_table(in, header), c.status);
@@ -129,9 +135,9 @@ std::vector<std::uint8_t> cut(std::vector<std::uint8_t> bytes, std::size_t size)
 
 TEST(LevelTable, CompilationFailures) {
     const auto with_levels = [](std::array<std::uint16_t, 16> levels) {
-        LevelTableSpec spec = level_table_spec(2);
-        spec.levels = levels;
-        return build_level_table(spec);
+        LevelTableLayout layout = level_table_spec(2);
+        layout.levels = levels;
+        return build_level_table(layout);
     };
     const std::vector<std::uint8_t> valid = build_level_table(level_table_spec(2));
     ASSERT_EQ(valid.size(), 116u + 72 * 2);
@@ -199,17 +205,17 @@ TEST(LevelTable, CentreOfThePlaneCopiesTheSamples) {
         for (std::uint8_t count : {1, 6, 7, 12}) {
             SCOPED_TRACE("encoding " + std::to_string(encoding) + " channels " +
                          std::to_string(count));
-            LevelTableSpec spec = level_table_spec(count, encoding);
-            for (auto& gains : spec.gains) {
+            LevelTableLayout layout = level_table_spec(count, encoding);
+            for (auto& gains : layout.gains) {
                 gains = {3 * unit_gain, 0, unit_gain / 2, 7, 9, 11, 13, 15, 17, 19};
             }
-            const Compiled result = compile(build_level_table(spec));
+            const Compiled result = compile(build_level_table(layout));
             ASSERT_EQ(result.fill_result, 1);
             const DeviceTableView view(result.table.data(), result.table.size(), 2);
             for (int k = 0; k < count; ++k) {
                 for (int j = 0; j < 16; ++j) {
                     ASSERT_EQ(view.value(k, j, j, j),
-                              level_table_sample_level(encoding, spec.samples[k][j]))
+                              level_table_sample_level(encoding, layout.samples[k][j]))
                         << "channel " << k << " step " << j;
                 }
             }
@@ -236,9 +242,9 @@ TEST(LevelTable, CentreOfThePlaneCopiesTheSamples) {
 }
 
 TEST(LevelTable, ChannelSixStartsTheSecondBlock) {
-    LevelTableSpec spec = level_table_spec(7);
-    spec.samples[6] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    const Compiled result = compile(build_level_table(spec));
+    LevelTableLayout layout = level_table_spec(7);
+    layout.samples[6] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const Compiled result = compile(build_level_table(layout));
     ASSERT_EQ(result.fill_result, 1);
     // Block 1 starts at 16 + 65760; its grid at +96; node (j, j, j) at 1092 j.
     const std::size_t grid = 16 + 65760 + 96;
@@ -294,16 +300,16 @@ std::array<double, 15> vertex_gains(const std::array<std::uint32_t, 10>& raw) {
 
 TEST(LevelTable, GainsFollowPlanarInterpolation) {
     std::mt19937 random(11);
-    LevelTableSpec spec = level_table_spec(3);
+    LevelTableLayout layout = level_table_spec(3);
     for (int k = 0; k < 3; ++k) {
         for (int j = 0; j < 16; ++j) {
-            spec.samples[k][j] = static_cast<std::uint16_t>(2500 + 100 * j + 7 * k);
+            layout.samples[k][j] = static_cast<std::uint16_t>(2500 + 100 * j + 7 * k);
         }
-        for (std::uint32_t& gain : spec.gains[k]) {
+        for (std::uint32_t& gain : layout.gains[k]) {
             gain = unit_gain / 5 + random() % (unit_gain * 4 / 5);
         }
     }
-    const std::vector<std::uint8_t> bytes = build_level_table(spec);
+    const std::vector<std::uint8_t> bytes = build_level_table(layout);
 
     std::vector<Vertex> points(std::begin(vertices), std::end(vertices));
     for (int i = 0; i < 300; ++i) {
@@ -316,9 +322,9 @@ TEST(LevelTable, GainsFollowPlanarInterpolation) {
             compile(bytes, static_cast<int>(point.p), static_cast<int>(point.q));
         ASSERT_EQ(result.fill_result, 1);
         for (int k = 0; k < 3; ++k) {
-            const double gain = barycentric_gain(vertex_gains(spec.gains[k]), point.p, point.q);
+            const double gain = barycentric_gain(vertex_gains(layout.gains[k]), point.p, point.q);
             for (int j = 0; j < 16; j += 5) {
-                const double expected = std::min(spec.samples[k][j] * gain, 4095.0);
+                const double expected = std::min(layout.samples[k][j] * gain, 4095.0);
                 EXPECT_NEAR(node(result, k, j), expected, 1.0) << "channel " << k << " step " << j;
             }
         }
@@ -326,24 +332,24 @@ TEST(LevelTable, GainsFollowPlanarInterpolation) {
 }
 
 TEST(LevelTable, GainsAreUnsignedAndNodesClamped) {
-    LevelTableSpec spec = level_table_spec(2);
-    spec.samples[0].fill(100);
-    spec.samples[1].fill(100);
-    spec.gains[0].fill(0x80000000u); // 2048.0, or a negative gain if read signed
-    spec.gains[1].fill(unit_gain / 2);
-    const Compiled result = compile(build_level_table(spec), -100, 40);
+    LevelTableLayout layout = level_table_spec(2);
+    layout.samples[0].fill(100);
+    layout.samples[1].fill(100);
+    layout.gains[0].fill(0x80000000u); // 2048.0, or a negative gain if read signed
+    layout.gains[1].fill(unit_gain / 2);
+    const Compiled result = compile(build_level_table(layout), -100, 40);
     ASSERT_EQ(result.fill_result, 1);
     EXPECT_EQ(node(result, 0, 7), 4095u);
     EXPECT_EQ(node(result, 1, 7), 50u);
 }
 
 TEST(LevelTable, LevelScalingTruncates) {
-    LevelTableSpec spec = level_table_spec(1);
+    LevelTableLayout layout = level_table_spec(1);
     for (int i = 0; i < 15; ++i) {
-        spec.levels[i] = static_cast<std::uint16_t>(4096 * i);
+        layout.levels[i] = static_cast<std::uint16_t>(4096 * i);
     }
-    spec.levels[15] = 65535;
-    const Compiled result = compile(build_level_table(spec));
+    layout.levels[15] = 65535;
+    const Compiled result = compile(build_level_table(layout));
     ASSERT_EQ(result.fill_result, 1);
     const DeviceTableView view(result.table.data(), result.table.size(), 2);
     EXPECT_EQ(view.curve(0, 1), 255u);
@@ -360,13 +366,13 @@ TEST(LevelTable, LevelScalingTruncates) {
 // compressed 16-bit device table with the same id, block value and evenly
 // spaced coordinates.
 TEST(LevelTable, FramingMatchesTheExpandedDeviceTable) {
-    LevelTableSpec level_spec = level_table_spec(7);
+    LevelTableLayout level_spec = level_table_spec(7);
     level_spec.table_id = 0x54;
     level_spec.block_value = 0xCAFEF00D;
     const Compiled compiled = compile(build_level_table(level_spec), 20, -10);
     ASSERT_EQ(compiled.fill_result, 1);
 
-    test_support::Csc2Spec csc2;
+    test_support::Csc2Layout csc2;
     csc2.version = "0012";
     csc2.outputs = 7;
     csc2.table_id = 0x54;

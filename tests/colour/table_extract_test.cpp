@@ -12,8 +12,8 @@ namespace {
 
 using test_support::build_table_container;
 using test_support::GuardedBuffer;
-using test_support::TableContainerEntrySpec;
-using test_support::TableContainerSpec;
+using test_support::TableContainerEntryLayout;
+using test_support::TableContainerLayout;
 
 constexpr std::uint32_t untouched_size = 0xDEADBEEF;
 
@@ -48,11 +48,11 @@ std::vector<std::uint8_t> fill(std::vector<std::uint8_t>& container, const char*
     return table;
 }
 
-TableContainerSpec two_table_container() {
-    TableContainerSpec spec;
-    spec.entries = {{"h_srgb_per", bytes_of("perceptual"), {}, {}},
-                    {"x_std", bytes_of("standard"), {}, {}}};
-    return spec;
+TableContainerLayout two_table_container() {
+    TableContainerLayout layout;
+    layout.entries = {{"h_srgb_per", bytes_of("perceptual"), {}, {}},
+                      {"x_std", bytes_of("standard"), {}, {}}};
+    return layout;
 }
 
 struct ContainerCase {
@@ -66,10 +66,10 @@ std::vector<std::uint8_t> truncated(std::vector<std::uint8_t> bytes, std::size_t
     return bytes;
 }
 
-std::vector<std::uint8_t> forged(void (*change)(TableContainerSpec&)) {
-    TableContainerSpec spec = two_table_container();
-    change(spec);
-    return build_table_container(spec);
+std::vector<std::uint8_t> forged(void (*change)(TableContainerLayout&)) {
+    TableContainerLayout layout = two_table_container();
+    change(layout);
+    return build_table_container(layout);
 }
 
 TEST(TableExtractContainer, HeaderAndDirectoryChecks) {
@@ -80,19 +80,19 @@ TEST(TableExtractContainer, HeaderAndDirectoryChecks) {
         {"32 bytes: no room for the count", truncated(valid, 32), false},
         {"39 bytes: no room for the directory", truncated(valid, 39), false},
         {"directory cut short", truncated(valid, 40 + 40 * 2 - 1), false},
-        {"first magic", forged([](TableContainerSpec& s) { s.first_magic = "CTSJ"; }), false},
-        {"second magic", forged([](TableContainerSpec& s) { s.second_magic = "HBC3"; }), false},
-        {"version 003/ below 0030", forged([](TableContainerSpec& s) { s.version = "003/"; }),
+        {"first magic", forged([](TableContainerLayout& s) { s.first_magic = "CTSJ"; }), false},
+        {"second magic", forged([](TableContainerLayout& s) { s.second_magic = "HBC3"; }), false},
+        {"version 003/ below 0030", forged([](TableContainerLayout& s) { s.version = "003/"; }),
          false},
-        {"version 0030", forged([](TableContainerSpec& s) { s.version = "0030"; }), true},
-        {"version 003z", forged([](TableContainerSpec& s) { s.version = "003z"; }), true},
-        {"version 003{ above 003z", forged([](TableContainerSpec& s) { s.version = "003{"; }),
+        {"version 0030", forged([](TableContainerLayout& s) { s.version = "0030"; }), true},
+        {"version 003z", forged([](TableContainerLayout& s) { s.version = "003z"; }), true},
+        {"version 003{ above 003z", forged([](TableContainerLayout& s) { s.version = "003{"; }),
          false},
-        {"version 0130", forged([](TableContainerSpec& s) { s.version = "0130"; }), false},
-        {"byte 31", forged([](TableContainerSpec& s) { s.marker = 0x1B; }), false},
-        {"count 0", forged([](TableContainerSpec& s) { s.count = 0; }), false},
-        {"count beyond the container", forged([](TableContainerSpec& s) { s.count = 3; }), false},
-        {"count 1 hides the second entry", forged([](TableContainerSpec& s) { s.count = 1; }),
+        {"version 0130", forged([](TableContainerLayout& s) { s.version = "0130"; }), false},
+        {"byte 31", forged([](TableContainerLayout& s) { s.marker = 0x1B; }), false},
+        {"count 0", forged([](TableContainerLayout& s) { s.count = 0; }), false},
+        {"count beyond the container", forged([](TableContainerLayout& s) { s.count = 3; }), false},
+        {"count 1 hides the second entry", forged([](TableContainerLayout& s) { s.count = 1; }),
          false},
     };
     for (const ContainerCase& c : cases) {
@@ -120,7 +120,7 @@ TEST(TableExtractContainer, MissingArgumentsFail) {
 
 struct LookupCase {
     const char* what;
-    std::vector<TableContainerEntrySpec> entries;
+    std::vector<TableContainerEntryLayout> entries;
     std::string query;
     // The extracted bytes, or empty with found false.
     bool found;
@@ -181,7 +181,7 @@ TEST(TableExtractLookup, EntryMustLieInsideTheContainer) {
     // Directory of one entry ends at 80; the container is 80 + 6 bytes long.
     const auto container_with = [](std::uint32_t offset, std::uint32_t size) {
         return build_table_container(
-            std::vector<TableContainerEntrySpec>{{"x_std", bytes_of("abcdef"), offset, size}});
+            std::vector<TableContainerEntryLayout>{{"x_std", bytes_of("abcdef"), offset, size}});
     };
     std::uint32_t size = 0;
     EXPECT_EQ(query_size(container_with(80, 6), "x_std", size), 1);

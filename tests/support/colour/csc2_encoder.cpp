@@ -11,11 +11,11 @@ namespace test_support {
 
 namespace {
 
-std::uint8_t code_type_of(const Csc2Spec& spec) {
-    if (spec.code_type != 0) {
-        return spec.code_type;
+std::uint8_t code_type_of(const Csc2Layout& layout) {
+    if (layout.code_type != 0) {
+        return layout.code_type;
     }
-    return spec.version == "0011" ? 6 : 8;
+    return layout.version == "0011" ? 6 : 8;
 }
 
 // Code type 6: new = previous - d.
@@ -70,10 +70,10 @@ void write_difference_8(BitWriter& bits, int d) {
 
 } // namespace
 
-std::vector<std::uint8_t> encode_csc2_stream(const Csc2Spec& spec) {
-    const std::uint8_t code_type = code_type_of(spec);
+std::vector<std::uint8_t> encode_csc2_stream(const Csc2Layout& layout) {
+    const std::uint8_t code_type = code_type_of(layout);
     BitWriter bits;
-    for (const std::vector<std::uint16_t>& channel : spec.channels) {
+    for (const std::vector<std::uint16_t>& channel : layout.channels) {
         if (channel.size() != csc2_node_count) {
             throw std::invalid_argument("a channel holds 4096 values");
         }
@@ -91,34 +91,34 @@ std::vector<std::uint8_t> encode_csc2_stream(const Csc2Spec& spec) {
     return bits.bytes();
 }
 
-std::vector<std::uint8_t> encode_csc2(const Csc2Spec& spec) {
-    return encode_csc2_with_stream(spec, encode_csc2_stream(spec));
+std::vector<std::uint8_t> encode_csc2(const Csc2Layout& layout) {
+    return encode_csc2_with_stream(layout, encode_csc2_stream(layout));
 }
 
-std::vector<std::uint8_t> encode_csc2_with_stream(const Csc2Spec& spec,
+std::vector<std::uint8_t> encode_csc2_with_stream(const Csc2Layout& layout,
                                                   const std::vector<std::uint8_t>& stream) {
     std::vector<std::uint8_t> bytes(108, 0);
     std::copy_n("csc2", 4, bytes.begin());
-    std::copy_n(spec.version.begin(), std::min<std::size_t>(4, spec.version.size()),
+    std::copy_n(layout.version.begin(), std::min<std::size_t>(4, layout.version.size()),
                 bytes.begin() + 4);
-    bytes[8] = spec.inputs;
-    bytes[9] = spec.outputs;
-    bytes[10] = spec.grid_points;
-    bytes[11] = code_type_of(spec);
+    bytes[8] = layout.inputs;
+    bytes[9] = layout.outputs;
+    bytes[10] = layout.grid_points;
+    bytes[11] = code_type_of(layout);
     for (std::size_t axis = 0; axis < 3; ++axis) {
         for (std::size_t i = 0; i < 16; ++i) {
-            put_be16(bytes, 12 + 32 * axis + 2 * i, spec.coordinates[i]);
+            put_be16(bytes, 12 + 32 * axis + 2 * i, layout.coordinates[i]);
         }
     }
     bytes.insert(bytes.end(), stream.begin(), stream.end());
-    bytes.insert(bytes.end(), spec.spare_bytes, 0);
-    if (spec.version == "0011") {
-        bytes.push_back(spec.table_id);
-        append_be32(bytes, spec.trailer_value);
+    bytes.insert(bytes.end(), layout.spare_bytes, 0);
+    if (layout.version == "0011") {
+        bytes.push_back(layout.table_id);
+        append_be32(bytes, layout.trailer_value);
     } else {
-        append_be32(bytes, spec.trailer_value);
-        bytes.push_back(spec.table_id);
-        bytes.push_back(spec.flag);
+        append_be32(bytes, layout.trailer_value);
+        bytes.push_back(layout.table_id);
+        bytes.push_back(layout.flag);
     }
     return bytes;
 }

@@ -14,7 +14,7 @@ inline constexpr std::size_t csc2_node_count = 4096;
 // A compressed device table to encode. The header fields are written as
 // given, so invalid tables can be made too; code_type 0 picks the version's
 // own (6 for "0011", 8 for "0012").
-struct Csc2Spec {
+struct Csc2Layout {
     std::string version = "0012";
     std::uint8_t inputs = 3;
     std::uint8_t outputs = 4;
@@ -31,16 +31,16 @@ struct Csc2Spec {
     std::size_t spare_bytes = 0;
 };
 
-// The value stream of a spec: every channel as its raw first value followed by
+// The value stream of a layout: every channel as its raw first value followed by
 // the shortest class code of each difference.
-std::vector<std::uint8_t> encode_csc2_stream(const Csc2Spec& spec);
+std::vector<std::uint8_t> encode_csc2_stream(const Csc2Layout& layout);
 
 // The whole entry: 108-byte header, value stream padded to a whole word, spare
 // bytes, and the version's trailer.
-std::vector<std::uint8_t> encode_csc2(const Csc2Spec& spec);
+std::vector<std::uint8_t> encode_csc2(const Csc2Layout& layout);
 
 // The entry with an explicit value stream in place of the encoded one.
-std::vector<std::uint8_t> encode_csc2_with_stream(const Csc2Spec& spec,
+std::vector<std::uint8_t> encode_csc2_with_stream(const Csc2Layout& layout,
                                                   const std::vector<std::uint8_t>& stream);
 
 // Channels of seeded pseudo-random values below limit, smooth enough to use

@@ -6,10 +6,10 @@
 
 namespace test_support {
 
-LevelTableSpec level_table_spec(std::uint8_t channel_count, std::uint8_t sample_encoding) {
-    LevelTableSpec spec;
-    spec.channel_count = channel_count;
-    spec.sample_encoding = sample_encoding;
+LevelTableLayout level_table_spec(std::uint8_t channel_count, std::uint8_t sample_encoding) {
+    LevelTableLayout layout;
+    layout.channel_count = channel_count;
+    layout.sample_encoding = sample_encoding;
     const std::uint16_t limit = sample_encoding == 0   ? 0xFFFF
                                 : sample_encoding == 1 ? 4095
                                 : sample_encoding == 2 ? 1023
@@ -19,43 +19,43 @@ LevelTableSpec level_table_spec(std::uint8_t channel_count, std::uint8_t sample_
         for (std::size_t j = 0; j < samples.size(); ++j) {
             samples[j] = static_cast<std::uint16_t>(limit * j / 15 * (12 - k % 4) / 12);
         }
-        spec.samples.push_back(samples);
+        layout.samples.push_back(samples);
         std::array<std::uint32_t, 10> gains{};
         gains.fill(unit_gain);
-        spec.gains.push_back(gains);
+        layout.gains.push_back(gains);
     }
-    return spec;
+    return layout;
 }
 
-std::vector<std::uint8_t> build_level_table(const LevelTableSpec& spec) {
-    const std::size_t count = spec.channel_count;
+std::vector<std::uint8_t> build_level_table(const LevelTableLayout& layout) {
+    const std::size_t count = layout.channel_count;
     std::vector<std::uint8_t> bytes(116 + 72 * count, 0);
-    std::copy_n(spec.magic.begin(), std::min<std::size_t>(4, spec.magic.size()), bytes.begin());
-    std::copy_n(spec.version.begin(), std::min<std::size_t>(4, spec.version.size()),
+    std::copy_n(layout.magic.begin(), std::min<std::size_t>(4, layout.magic.size()), bytes.begin());
+    std::copy_n(layout.version.begin(), std::min<std::size_t>(4, layout.version.size()),
                 bytes.begin() + 4);
-    bytes[8] = spec.channel_count;
-    bytes[9] = spec.grid_points;
-    bytes[10] = spec.sample_encoding;
-    bytes[15] = spec.table_id;
-    put_be32(bytes, 16, spec.block_value);
+    bytes[8] = layout.channel_count;
+    bytes[9] = layout.grid_points;
+    bytes[10] = layout.sample_encoding;
+    bytes[15] = layout.table_id;
+    put_be32(bytes, 16, layout.block_value);
     for (std::size_t axis = 0; axis < 3; ++axis) {
         for (std::size_t i = 0; i < 16; ++i) {
-            put_be16(bytes, 20 + 32 * axis + 2 * i, spec.levels[i]);
+            put_be16(bytes, 20 + 32 * axis + 2 * i, layout.levels[i]);
         }
     }
-    for (std::size_t k = 0; k < count && k < spec.samples.size(); ++k) {
+    for (std::size_t k = 0; k < count && k < layout.samples.size(); ++k) {
         for (std::size_t j = 0; j < 16; ++j) {
-            if (spec.sample_encoding == 3) {
-                bytes[116 + 16 * k + j] = static_cast<std::uint8_t>(spec.samples[k][j]);
+            if (layout.sample_encoding == 3) {
+                bytes[116 + 16 * k + j] = static_cast<std::uint8_t>(layout.samples[k][j]);
             } else {
-                put_be16(bytes, 116 + 32 * k + 2 * j, spec.samples[k][j]);
+                put_be16(bytes, 116 + 32 * k + 2 * j, layout.samples[k][j]);
             }
         }
     }
     const std::size_t gains = 116 + 32 * count;
-    for (std::size_t k = 0; k < count && k < spec.gains.size(); ++k) {
+    for (std::size_t k = 0; k < count && k < layout.gains.size(); ++k) {
         for (std::size_t vertex = 0; vertex < 10; ++vertex) {
-            put_be32(bytes, gains + 4 * (vertex * count + k), spec.gains[k][vertex]);
+            put_be32(bytes, gains + 4 * (vertex * count + k), layout.gains[k][vertex]);
         }
     }
     return bytes;

@@ -11,7 +11,7 @@ namespace test_support {
 
 // An "mpht" level table to build. Fields are written as given, so invalid
 // tables can be made too.
-struct LevelTableSpec {
+struct LevelTableLayout {
     std::string magic = "mpht";
     std::string version = "0010";
     std::uint8_t channel_count = 4;
@@ -30,14 +30,14 @@ struct LevelTableSpec {
 
 inline constexpr std::uint32_t unit_gain = 1u << 20;
 
-// A valid spec of count channels: samples that rise
+// A valid layout of count channels: samples that rise
 // along the grey axis, all gains 1.0.
-LevelTableSpec level_table_spec(std::uint8_t channel_count, std::uint8_t sample_encoding = 1);
+LevelTableLayout level_table_spec(std::uint8_t channel_count, std::uint8_t sample_encoding = 1);
 
 // The header, the three level axes, the samples (one-byte samples 16 to a
 // channel at 116 + 16 k, the rest of the 32 C sample bytes zero) and the gains
 // vertex by vertex from 116 + 32 C: 116 + 72 C bytes.
-std::vector<std::uint8_t> build_level_table(const LevelTableSpec& spec);
+std::vector<std::uint8_t> build_level_table(const LevelTableLayout& layout);
 
 // The 12-bit level a stored sample stands for.
 std::uint32_t level_table_sample_level(std::uint8_t encoding, std::uint16_t stored);

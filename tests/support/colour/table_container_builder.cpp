@@ -15,24 +15,24 @@ void put_text(std::vector<std::uint8_t>& bytes, std::size_t at, const std::strin
 
 } // namespace
 
-std::vector<std::uint8_t> build_table_container(const TableContainerSpec& spec) {
-    const std::size_t directory_end = 40 + 40 * spec.entries.size();
+std::vector<std::uint8_t> build_table_container(const TableContainerLayout& layout) {
+    const std::size_t directory_end = 40 + 40 * layout.entries.size();
     std::size_t total = directory_end;
-    for (const TableContainerEntrySpec& entry : spec.entries) {
+    for (const TableContainerEntryLayout& entry : layout.entries) {
         total += entry.bytes.size();
     }
     std::vector<std::uint8_t> bytes(total, 0);
-    put_text(bytes, 0, spec.first_magic, 4);
-    put_text(bytes, 4, spec.second_magic, 4);
-    put_text(bytes, 8, spec.version, 4);
-    bytes[31] = spec.marker;
+    put_text(bytes, 0, layout.first_magic, 4);
+    put_text(bytes, 4, layout.second_magic, 4);
+    put_text(bytes, 8, layout.version, 4);
+    bytes[31] = layout.marker;
     const std::uint16_t count =
-        spec.count.value_or(static_cast<std::uint16_t>(spec.entries.size()));
+        layout.count.value_or(static_cast<std::uint16_t>(layout.entries.size()));
     put_be16(bytes, 32, count);
 
     std::size_t payload = directory_end;
-    for (std::size_t i = 0; i < spec.entries.size(); ++i) {
-        const TableContainerEntrySpec& entry = spec.entries[i];
+    for (std::size_t i = 0; i < layout.entries.size(); ++i) {
+        const TableContainerEntryLayout& entry = layout.entries[i];
         const std::size_t record = 40 + 40 * i;
         put_text(bytes, record, entry.name, 32);
         put_be32(bytes, record + 32, entry.offset.value_or(static_cast<std::uint32_t>(payload)));
@@ -44,10 +44,10 @@ std::vector<std::uint8_t> build_table_container(const TableContainerSpec& spec) 
     return bytes;
 }
 
-std::vector<std::uint8_t> build_table_container(std::vector<TableContainerEntrySpec> entries) {
-    TableContainerSpec spec;
-    spec.entries = std::move(entries);
-    return build_table_container(spec);
+std::vector<std::uint8_t> build_table_container(std::vector<TableContainerEntryLayout> entries) {
+    TableContainerLayout layout;
+    layout.entries = std::move(entries);
+    return build_table_container(layout);
 }
 
 } // namespace test_support

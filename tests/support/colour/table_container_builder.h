@@ -9,7 +9,7 @@ namespace test_support {
 
 // One named table of a table container. The name is stored in a 32-byte
 // field: up to 31 characters with a terminating NUL, 32 without one.
-struct TableContainerEntrySpec {
+struct TableContainerEntryLayout {
     std::string name;
     std::vector<std::uint8_t> bytes;
     // Directory values written instead of the real ones, to forge a container.
@@ -20,18 +20,18 @@ struct TableContainerEntrySpec {
 // A table container: magics "CTSI" "HBC2", a four-character version, the byte
 // 0x1A at 31, the big-endian entry count at 32, the directory from 40 and the
 // tables after it in entry order. Every field can be forged.
-struct TableContainerSpec {
+struct TableContainerLayout {
     std::string first_magic = "CTSI";
     std::string second_magic = "HBC2";
     std::string version = "0030";
     std::uint8_t marker = 0x1A;
     std::optional<std::uint16_t> count;
-    std::vector<TableContainerEntrySpec> entries;
+    std::vector<TableContainerEntryLayout> entries;
 };
 
-std::vector<std::uint8_t> build_table_container(const TableContainerSpec& spec);
+std::vector<std::uint8_t> build_table_container(const TableContainerLayout& layout);
 
 // A valid container of the given named tables.
-std::vector<std::uint8_t> build_table_container(std::vector<TableContainerEntrySpec> entries);
+std::vector<std::uint8_t> build_table_container(std::vector<TableContainerEntryLayout> entries);
 
 } // namespace test_support

@@ -117,7 +117,7 @@ class StreamDecoder {
 
   private:
     bool accept(const EscapeCommand& command) {
-        const CommandKind kind = command.spec->kind;
+        const CommandKind kind = command.definition->kind;
         if (expect_ == Expect::rows) {
             return accept_in_raster(command);
         }
@@ -173,8 +173,8 @@ class StreamDecoder {
 
     bool advance(const EscapeCommand& command, bool fits, Expect next) {
         if (!fits) {
-            return fail(command, command_text(command) + " (" + command.spec->name + ") where " +
-                                     expected_text(expect_) + " must come");
+            return fail(command, command_text(command) + " (" + command.definition->name +
+                                     ") where " + expected_text(expect_) + " must come");
         }
         expect_ = next;
         return true;
@@ -186,8 +186,8 @@ class StreamDecoder {
     }
 
     bool accept_table_or_motion(const EscapeCommand& command) {
-        if (command.spec->kind != CommandKind::table_block) {
-            return advance(command, command.spec->kind == CommandKind::no_negative_motion,
+        if (command.definition->kind != CommandKind::table_block) {
+            return advance(command, command.definition->kind == CommandKind::no_negative_motion,
                            Expect::image_format);
         }
         if (stream_.table_blocks.size() == max_table_blocks) {
@@ -199,7 +199,7 @@ class StreamDecoder {
     }
 
     bool accept_image_format(const EscapeCommand& command) {
-        if (command.spec->kind != CommandKind::configure_image_data) {
+        if (command.definition->kind != CommandKind::configure_image_data) {
             return advance(command, false, Expect::nothing);
         }
         std::string reason;
@@ -215,7 +215,7 @@ class StreamDecoder {
     std::uint8_t planes_per_row() const { return page_.format == RasterFormat::colour ? 3 : 1; }
 
     bool accept_in_raster(const EscapeCommand& command) {
-        switch (command.spec->kind) {
+        switch (command.definition->kind) {
         case CommandKind::skip_rows:
             return accept_skip(command);
         case CommandKind::plane:
@@ -235,7 +235,7 @@ class StreamDecoder {
             expect_ = Expect::page_end;
             return true;
         default:
-            return fail(command, command_text(command) + " (" + command.spec->name +
+            return fail(command, command_text(command) + " (" + command.definition->name +
                                      ") inside the raster, where " + expected_text(expect_) +
                                      " must come");
         }
@@ -255,7 +255,7 @@ class StreamDecoder {
     }
 
     bool accept_plane(const EscapeCommand& command) {
-        const bool last_plane = command.spec->kind == CommandKind::row;
+        const bool last_plane = command.definition->kind == CommandKind::row;
         const std::uint8_t plane = row_.plane_count;
         if (last_plane && plane + 1 != planes_per_row()) {
             return fail(command,

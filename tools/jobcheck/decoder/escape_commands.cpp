@@ -13,7 +13,7 @@ constexpr std::int64_t i32_min = std::numeric_limits<std::int32_t>::min();
 
 // Counts and lengths are 32-bit numbers on the writing side, so no value of a
 // well-formed job lies outside the 32-bit range.
-constexpr std::array<CommandSpec, 18> commands{{
+constexpr std::array<CommandDefinition, 18> commands{{
     {'%', 0, 'X', CommandKind::universal_exit, true, -12345, -12345, false, "universal exit"},
     {'%', 0, 'A', CommandKind::enter_language, true, 0, 0, false, "enter the raster language"},
     {0, 0, 'E', CommandKind::reset, false, 0, 0, false, "reset"},
@@ -36,37 +36,38 @@ constexpr std::array<CommandSpec, 18> commands{{
 
 } // namespace
 
-const CommandSpec* find_command(char prefix, char group, char parameter) {
-    for (const CommandSpec& spec : commands) {
-        if (spec.prefix == prefix && spec.group == group && spec.parameter == parameter) {
-            return &spec;
+const CommandDefinition* find_command(char prefix, char group, char parameter) {
+    for (const CommandDefinition& definition : commands) {
+        if (definition.prefix == prefix && definition.group == group &&
+            definition.parameter == parameter) {
+            return &definition;
         }
     }
     return nullptr;
 }
 
-const CommandSpec& command_spec(CommandKind kind) {
-    for (const CommandSpec& spec : commands) {
-        if (spec.kind == kind) {
-            return spec;
+const CommandDefinition& command_spec(CommandKind kind) {
+    for (const CommandDefinition& definition : commands) {
+        if (definition.kind == kind) {
+            return definition;
         }
     }
     return commands.front();
 }
 
-std::string command_text(const CommandSpec& spec, const std::string& value_text) {
-    if (spec.prefix == 0) {
-        return std::string("ESC ") + spec.parameter;
+std::string command_text(const CommandDefinition& definition, const std::string& value_text) {
+    if (definition.prefix == 0) {
+        return std::string("ESC ") + definition.parameter;
     }
     std::string text = "ESC";
-    text += spec.prefix;
-    if (spec.group != 0) {
-        text += spec.group;
+    text += definition.prefix;
+    if (definition.group != 0) {
+        text += definition.group;
     }
-    if (spec.takes_value) {
+    if (definition.takes_value) {
         text += value_text.empty() ? "#" : value_text;
     }
-    return text + spec.parameter;
+    return text + definition.parameter;
 }
 
 } // namespace jobcheck

@@ -30,7 +30,7 @@ enum class CommandKind : std::uint8_t {
 // One command of the escape grammar: ESC, a parameterized character (0 for a
 // two-character escape), an optional group character, a value field and the
 // parameter character (upper case here), with the values it may take.
-struct CommandSpec {
+struct CommandDefinition {
     char prefix;
     char group;
     char parameter;
@@ -44,12 +44,12 @@ struct CommandSpec {
 
 // The command of the given characters, or null for a command this printer
 // family does not know.
-const CommandSpec* find_command(char prefix, char group, char parameter);
+const CommandDefinition* find_command(char prefix, char group, char parameter);
 
-const CommandSpec& command_spec(CommandKind kind);
+const CommandDefinition& command_spec(CommandKind kind);
 
 // The command as written in the stream, "ESC*b12W"; '#' stands for the value
 // when value_text is empty.
-std::string command_text(const CommandSpec& spec, const std::string& value_text);
+std::string command_text(const CommandDefinition& definition, const std::string& value_text);
 
 } // namespace jobcheck

@@ -45,7 +45,7 @@ std::string unknown_command_text(char prefix, char group, char parameter) {
 } // namespace
 
 std::string command_text(const EscapeCommand& command) {
-    return command_text(*command.spec, std::to_string(command.value));
+    return command_text(*command.definition, std::to_string(command.value));
 }
 
 EscapeReader::EscapeReader(std::span<const std::uint8_t> stream, std::size_t position)
@@ -88,14 +88,14 @@ EscapeReader::Result EscapeReader::start_escape(EscapeCommand& command, std::str
                             position_, first);
         return Result::error;
     }
-    const CommandSpec* spec = find_command(0, 0, static_cast<char>(first));
-    if (spec == nullptr) {
+    const CommandDefinition* definition = find_command(0, 0, static_cast<char>(first));
+    if (definition == nullptr) {
         error = format_text("stream byte %zu: unknown command %s", position_,
                             unknown_command_text(0, 0, static_cast<char>(first)).c_str());
         return Result::error;
     }
     position_ += 2;
-    command = EscapeCommand{escape_offset_, spec, 0, {}};
+    command = EscapeCommand{escape_offset_, definition, 0, {}};
     return Result::command;
 }
 
@@ -123,17 +123,17 @@ EscapeReader::Result EscapeReader::read_parameter(EscapeCommand& command, std::s
         return Result::error;
     }
     const std::size_t parameter_offset = position_++;
-    const CommandSpec* spec = find_command(prefix_, group_, parameter);
-    if (spec == nullptr) {
+    const CommandDefinition* definition = find_command(prefix_, group_, parameter);
+    if (definition == nullptr) {
         error = format_text("stream byte %zu: unknown command %s", escape_offset_,
                             unknown_command_text(prefix_, group_, parameter).c_str());
         return Result::error;
     }
-    if (!check_value(*spec, field, escape_offset_, error)) {
+    if (!check_value(*definition, field, escape_offset_, error)) {
         return Result::error;
     }
-    command = EscapeCommand{escape_offset_, spec, field.value, {}};
-    if (spec->carries_data) {
+    command = EscapeCommand{escape_offset_, definition, field.value, {}};
+    if (definition->carries_data) {
         const auto length = static_cast<std::size_t>(field.value);
         if (stream_.size() - position_ < length) {
             error = format_text("stream byte %zu: %s announces %zu data bytes, but only %zu follow",
@@ -185,33 +185,34 @@ bool EscapeReader::read_value(ValueField& field, std::string& error) {
     return true;
 }
 
-bool EscapeReader::check_value(const CommandSpec& spec, const ValueField& field, std::size_t offset,
-                               std::string& error) const {
-    const std::string text = command_text(spec, "");
-    if (!spec.takes_value) {
+bool EscapeReader::check_value(const CommandDefinition& definition, const ValueField& field,
+                               std::size_t offset, std::string& error) const {
+    const std::string text = command_text(definition, "");
+    if (!definition.takes_value) {
         if (field.present) {
             error = format_text("stream byte %zu: %s (%s) takes no value", offset, text.c_str(),
-                                spec.name);
+                                definition.name);
             return false;
         }
         return true;
     }
     if (!field.present || !field.whole) {
         error = format_text("stream byte %zu: %s (%s) needs a whole-number value", offset,
-                            text.c_str(), spec.name);
+                            text.c_str(), definition.name);
         return false;
     }
-    if (field.value < spec.min_value || field.value > spec.max_value) {
-        if (spec.min_value == spec.max_value) {
-            error =
-                format_text("stream byte %zu: %s (%s) has the value %lld; it takes only %lld",
-                            offset, text.c_str(), spec.name, static_cast<long long>(field.value),
-                            static_cast<long long>(spec.min_value));
+    if (field.value < definition.min_value || field.value > definition.max_value) {
+        if (definition.min_value == definition.max_value) {
+            error = format_text("stream byte %zu: %s (%s) has the value %lld; it takes only %lld",
+                                offset, text.c_str(), definition.name,
+                                static_cast<long long>(field.value),
+                                static_cast<long long>(definition.min_value));
         } else {
-            error = format_text(
-                "stream byte %zu: %s (%s) has the value %lld, outside %lld..%lld", offset,
-                text.c_str(), spec.name, static_cast<long long>(field.value),
-                static_cast<long long>(spec.min_value), static_cast<long long>(spec.max_value));
+            error = format_text("stream byte %zu: %s (%s) has the value %lld, outside %lld..%lld",
+                                offset, text.c_str(), definition.name,
+                                static_cast<long long>(field.value),
+                                static_cast<long long>(definition.min_value),
+                                static_cast<long long>(definition.max_value));
         }
         return false;
     }

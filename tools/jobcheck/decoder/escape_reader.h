@@ -14,7 +14,7 @@ namespace jobcheck {
 // command per parameter; each keeps the position of its own parameter.
 struct EscapeCommand {
     std::size_t offset = 0;
-    const CommandSpec* spec = nullptr;
+    const CommandDefinition* definition = nullptr;
     std::int64_t value = 0;
     ByteRange data; // the binary bytes of a data-carrying command
 };
@@ -49,8 +49,8 @@ class EscapeReader {
     Result start_escape(EscapeCommand& command, std::string& error);
     Result read_parameter(EscapeCommand& command, std::string& error);
     bool read_value(ValueField& field, std::string& error);
-    bool check_value(const CommandSpec& spec, const ValueField& field, std::size_t offset,
-                     std::string& error) const;
+    bool check_value(const CommandDefinition& definition, const ValueField& field,
+                     std::size_t offset, std::string& error) const;
 
     std::span<const std::uint8_t> stream_;
     std::size_t position_;

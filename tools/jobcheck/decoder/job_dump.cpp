@@ -46,8 +46,8 @@ void write_rows(const DecodedPage& page, std::ostream& out) {
 void write_command(const DecodedStream& stream, const EscapeCommand& command,
                    std::size_t& table_number, std::ostream& out) {
     out << format_text("  byte %zu: ", command.offset) << command_text(command) << ' '
-        << command.spec->name;
-    switch (command.spec->kind) {
+        << command.definition->name;
+    switch (command.definition->kind) {
     case CommandKind::table_block:
         out << format_text(" %zu, %zu bytes", ++table_number, command.data.size);
         break;
@@ -71,7 +71,7 @@ void write_stream(const DecodedStream& stream, std::ostream& out) {
     std::size_t table_number = 0;
     bool rows_written = false;
     for (const EscapeCommand& command : stream.commands) {
-        if (command.spec->kind == CommandKind::raster_end) {
+        if (command.definition->kind == CommandKind::raster_end) {
             write_rows(stream.page, out);
             rows_written = true;
         }
