@@ -13,21 +13,6 @@
 
 namespace job_output_test {
 
-// A fresh folder under the system's temporary folder, removed with its
-// contents at the end of the test.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string path(std::string_view name) const { return (root_ / name).string(); }
-
-  private:
-    std::filesystem::path root_;
-};
-
 void write_file(const std::string& path, std::string_view bytes);
 std::string read_file(const std::string& path);
 

@@ -2,6 +2,7 @@
 #include "job_output/vralg_job_file.h"
 #include "tests/job_output/job_output_fixtures.h"
 #include "tests/job_output/job_packets.h"
+#include "tests/support/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 using job_output_test::FailureLines;
 using job_output_test::JobPacket;
-using job_output_test::TempFolder;
+using test_support::TempFolder;
 
 constexpr std::size_t piece = 655340;
 constexpr std::size_t chunk = 65534;
@@ -36,8 +37,8 @@ class JobFile : public ::testing::Test {
     TempFolder folder_;
     FailureLines failures_;
     JXMBAttrSet set_{};
-    const std::string stream_path_ = folder_.path("Vral.dat");
-    const std::string job_path_ = folder_.path("JXMB.dat");
+    const std::string stream_path_ = folder_.file("Vral.dat");
+    const std::string job_path_ = folder_.file("JXMB.dat");
 };
 
 // The data packet lengths the stream must give: pieces of 655340 bytes, each
@@ -109,7 +110,7 @@ TEST_F(JobFile, DirectoryAsStreamIsAReadFailure) {
 
 TEST_F(JobFile, UnopenableJobFileIsAnOpenFailure) {
     job_output_test::write_file(stream_path_, "stream");
-    const std::string job_path = folder_.path("missing/JXMB.dat");
+    const std::string job_path = folder_.file("missing/JXMB.dat");
     EXPECT_EQ(VRALG_CreateJobFile(&set_, stream_path_.c_str(), job_path.c_str()), 1);
     ASSERT_EQ(failures_.lines().size(), 1u);
     EXPECT_EQ(failures_.lines()[0], "ERROR!: Can't open the file \"" + job_path + "\".\n");

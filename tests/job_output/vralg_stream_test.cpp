@@ -2,6 +2,7 @@
 #include "job_output/vralg_packbits.h"
 #include "job_output/vralg_stream_writer.h"
 #include "tests/job_output/job_output_fixtures.h"
+#include "tests/support/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 using job_output_test::bytes_of;
 using job_output_test::MemoryStream;
-using job_output_test::TempFolder;
+using test_support::TempFolder;
 
 const std::string esc = "\x1b";
 
@@ -82,7 +83,7 @@ TEST_F(VralgStream, ColourPageEmbedsTheSixTablesInOrder) {
     std::string blocks;
     for (int kind = 0; kind < VRALG_JobParams::table_kind_count; ++kind) {
         const std::string contents = job_output_test::random_bytes(10 + 7 * kind, kind);
-        const std::string path = folder_.path(names[kind]);
+        const std::string path = folder_.file(names[kind]);
         job_output_test::write_file(path, contents);
         g_vralg_job.table_paths[kind] = path;
         blocks += esc + "$b" + std::to_string(contents.size()) + "W" + contents;
@@ -260,7 +261,7 @@ TEST_F(VralgStream, FullDeviceIsReportedAsFailure) {
     std::fclose(full);
 
     // A table block larger than the buffer fails at once.
-    const std::string path = folder_.path("large.tbl");
+    const std::string path = folder_.file("large.tbl");
     job_output_test::write_file(path, std::string(70000, 'x'));
     g_vralg_job.table_paths[VRALG_JobParams::table_ingamma] = path;
     full = std::fopen("/dev/full", "wb");

@@ -1,6 +1,7 @@
 #include "job_output/vralg_job_params.h"
 #include "job_output/vralg_stream_writer.h"
 #include "tests/job_output/job_output_fixtures.h"
+#include "tests/support/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 
 using job_output_test::FailureLines;
 using job_output_test::MemoryStream;
-using job_output_test::TempFolder;
+using test_support::TempFolder;
 
 const std::string esc = "\x1b";
 
@@ -28,7 +29,7 @@ class VralgTableFile : public ::testing::Test {
     void TearDown() override { g_vralg_job = VRALG_JobParams{}; }
 
     std::string table(const char* name, const std::string& contents) {
-        const std::string path = folder_.path(name);
+        const std::string path = folder_.file(name);
         job_output_test::write_file(path, contents);
         return path;
     }
@@ -43,7 +44,7 @@ class VralgTableFile : public ::testing::Test {
 };
 
 TEST_F(VralgTableFile, MissingFirstFileEndsTheStreamAfterTheReset) {
-    const std::string missing = folder_.path("ingamma.tbl");
+    const std::string missing = folder_.file("ingamma.tbl");
     g_vralg_job.table_paths[VRALG_JobParams::table_ingamma] = missing;
     g_vralg_job.table_paths[VRALG_JobParams::table_csc2] = table("csc2.tbl", "abc");
 
@@ -57,7 +58,7 @@ TEST_F(VralgTableFile, MissingFirstFileEndsTheStreamAfterTheReset) {
 TEST_F(VralgTableFile, MissingThirdFileKeepsTheBlocksBeforeIt) {
     g_vralg_job.table_paths[VRALG_JobParams::table_ingamma] = table("ingamma.tbl", "one");
     g_vralg_job.table_paths[VRALG_JobParams::table_csc2] = table("csc2.tbl", "two!");
-    g_vralg_job.table_paths[VRALG_JobParams::table_outgamma] = folder_.path("outgamma.tbl");
+    g_vralg_job.table_paths[VRALG_JobParams::table_outgamma] = folder_.file("outgamma.tbl");
     g_vralg_job.table_paths[VRALG_JobParams::table_index] = table("index.tbl", "six");
 
     MemoryStream stream;
@@ -91,7 +92,7 @@ TEST_F(VralgTableFile, LargeFileWithEscapesIsOneBlock) {
 }
 
 TEST_F(VralgTableFile, DirectoryInPlaceOfAFileIsAReadFailure) {
-    const std::string directory = folder_.path("ed.tbl");
+    const std::string directory = folder_.file("ed.tbl");
     std::filesystem::create_directory(directory);
     g_vralg_job.table_paths[VRALG_JobParams::table_ed] = directory;
     g_vralg_job.table_paths[VRALG_JobParams::table_index] = table("index.tbl", "six");

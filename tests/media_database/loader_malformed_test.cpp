@@ -1,6 +1,7 @@
 #include "media_database/clip3_loader.h"
 #include "tests/support/media_database/database_file.h"
 #include "tests/support/media_database/fixtures.h"
+#include "tests/support/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,7 @@ TEST(MediaDbLoadMalformed, MissingFileOrPath) {
     EXPECT_EQ(error, E::null_path);
     EXPECT_EQ(clip3LoadDatabaseEx("/nonexistent/LXDB2100.CIP", nullptr, 0, &error), 0u);
     EXPECT_EQ(error, E::open_failed);
-    const TempFolder folder;
+    const test_support::TempFolder folder;
     EXPECT_EQ(clip3LoadDatabaseEx(folder.path().c_str(), nullptr, 0, &error), 0u);
     EXPECT_EQ(error, E::open_failed);
 }

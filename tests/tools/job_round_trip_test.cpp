@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -13,6 +12,7 @@
 #include "job_output/vralg_job_params.h"
 #include "job_output/vralg_packbits.h"
 #include "job_output/vralg_stream_writer.h"
+#include "tests/support/platform/temp_folder.h"
 #include "tools/jobcheck/decoder/job_decoder.h"
 #include "tools/jobcheck/decoder/page_rows.h"
 
@@ -20,28 +20,18 @@
 // inspector, which shares no code with them: what went in must come out.
 namespace {
 
-namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int page_width = 300;
 
 class JobRoundTrip : public testing::Test {
   protected:
-    JobRoundTrip() : folder_(fs::temp_directory_path() / ("job_round_trip_" + unique())) {
-        fs::create_directories(folder_);
-    }
     ~JobRoundTrip() override {
         VRALG_FreeLineBuffer();
         g_vralg_job.table_paths = {};
-        fs::remove_all(folder_);
     }
 
-    static std::string unique() {
-        return std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    }
-
-    std::string path(const char* name) const { return (folder_ / name).string(); }
+    std::string path(const char* name) const { return folder_.file(name); }
 
     // One plane row as page end sends it: PackBits, then ESC "*b<n>" and the
     // plane's command letter.
@@ -112,7 +102,7 @@ class JobRoundTrip : public testing::Test {
         ASSERT_EQ(VRALG_CreateJobFile(&set, path("Vral.dat").c_str(), path("JXMB.dat").c_str()), 0);
     }
 
-    fs::path folder_;
+    test_support::TempFolder folder_;
 };
 
 Bytes noise(std::mt19937& random) {

@@ -45,13 +45,4 @@ DatabaseFile::~DatabaseFile() {
     std::remove(path_.c_str());
 }
 
-TempFolder::TempFolder() : path_(unique_temp_path("mediadb_folder")) {
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 } // namespace media_db_fixture

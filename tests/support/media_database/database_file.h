@@ -24,21 +24,6 @@ class DatabaseFile {
     std::string path_;
 };
 
-// A folder of its own in the test temporary folder, removed with its files
-// when the object goes.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 // A unique path in the temporary folder, for files a test makes itself.
 std::string unique_temp_path(const std::string& stem);
 

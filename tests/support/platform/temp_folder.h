@@ -4,6 +4,7 @@
 // holds when the object goes.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace test_support {
 
@@ -15,6 +16,8 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
+    // The path of a file of this name in the folder.
+    std::string file(std::string_view name) const { return (m_path / name).string(); }
 
   private:
     std::filesystem::path m_path;
