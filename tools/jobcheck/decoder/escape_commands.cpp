@@ -46,15 +46,6 @@ const CommandDefinition* find_command(char prefix, char group, char parameter) {
     return nullptr;
 }
 
-const CommandDefinition& command_spec(CommandKind kind) {
-    for (const CommandDefinition& definition : commands) {
-        if (definition.kind == kind) {
-            return definition;
-        }
-    }
-    return commands.front();
-}
-
 std::string command_text(const CommandDefinition& definition, const std::string& value_text) {
     if (definition.prefix == 0) {
         return std::string("ESC ") + definition.parameter;

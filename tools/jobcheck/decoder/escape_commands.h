@@ -46,8 +46,6 @@ struct CommandDefinition {
 // family does not know.
 const CommandDefinition* find_command(char prefix, char group, char parameter);
 
-const CommandDefinition& command_spec(CommandKind kind);
-
 // The command as written in the stream, "ESC*b12W"; '#' stands for the value
 // when value_text is empty.
 std::string command_text(const CommandDefinition& definition, const std::string& value_text);
