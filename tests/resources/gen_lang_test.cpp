@@ -1,3 +1,5 @@
+#include "tests/support/platform/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,12 +41,7 @@ struct GeneratorRun {
 
 class GenLang : public testing::Test {
   protected:
-    void SetUp() override {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::path(testing::TempDir()) / "gen_lang" / test->test_suite_name() / test->name();
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "out");
-    }
+    void SetUp() override { fs::create_directory(root_ / "out"); }
 
     // Gives build `letter` the English sources.
     void add_build(char letter) {
@@ -73,7 +70,8 @@ class GenLang : public testing::Test {
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(log)};
     }
 
-    fs::path root_;
+    test_support::TempFolder folder_;
+    const fs::path& root_ = folder_.path();
 };
 
 TEST_F(GenLang, WritesTheTablesOfSourcesThatPassEveryCheck) {

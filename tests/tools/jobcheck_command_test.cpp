@@ -7,11 +7,11 @@
 #include "tests/support/jobcheck/command_stream_builder.h"
 #include "tests/support/jobcheck/job_file_builder.h"
 #include "tests/support/jobcheck/sample_streams.h"
+#include "tests/support/platform/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -81,16 +81,7 @@ Bytes read_bytes(const std::string& path) {
 
 class JobcheckCommand : public testing::Test {
   protected:
-    void SetUp() override {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("jobcheck_" + std::to_string(::getpid()) + "_" +
-                      testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(directory_);
-    }
-
-    void TearDown() override { std::filesystem::remove_all(directory_); }
-
-    std::string path(const char* name) const { return (directory_ / name).string(); }
+    std::string path(const char* name) const { return folder_.file(name); }
 
     std::string job_file(const Bytes& stream) const {
         const std::string job = path("JXMB.dat");
@@ -107,7 +98,7 @@ class JobcheckCommand : public testing::Test {
         return jobcheck::run_jobcheck(arguments, out_, err_);
     }
 
-    std::filesystem::path directory_;
+    test_support::TempFolder folder_;
     std::ostringstream out_;
     std::ostringstream err_;
 };
