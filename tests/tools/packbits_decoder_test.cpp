@@ -1,10 +1,9 @@
 #include "tools/jobcheck/decoder/packbits_decoder.h"
 
-#include <gtest/gtest.h>
-#include <tiffio.h>
-#include <unistd.h>
+#include "tests/support/job_output/memory_tiff.h"
 
-#include <filesystem>
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <random>
 #include <string>
@@ -109,19 +108,11 @@ Bytes mixed_row(std::mt19937& random, std::size_t width) {
 // libtiff's PackBits encoder, an implementation written apart from this
 // decoder, makes the data: every row as one strip of an 8-bit grey image.
 std::vector<Bytes> encode_with_libtiff(const std::vector<Bytes>& rows, std::size_t width) {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("jobcheck_packbits_" + std::to_string(::getpid()) + ".tif"))
-                                 .string();
-    TIFF* out = TIFFOpen(path.c_str(), "w");
+    memory_tiff::MemoryFile file;
+    TIFF* out = file.open("w");
     EXPECT_NE(out, nullptr);
-    TIFFSetField(out, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
-    TIFFSetField(out, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(rows.size()));
-    TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(out, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
-    TIFFSetField(out, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(out, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS);
-    TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, 1);
+    memory_tiff::set_grey_packbits_fields(out, static_cast<std::uint32_t>(width),
+                                          static_cast<std::uint32_t>(rows.size()), 1);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         Bytes row = rows[r];
         EXPECT_GE(TIFFWriteEncodedStrip(out, static_cast<std::uint32_t>(r), row.data(),
@@ -131,7 +122,7 @@ std::vector<Bytes> encode_with_libtiff(const std::vector<Bytes>& rows, std::size
     TIFFClose(out);
 
     std::vector<Bytes> encoded;
-    TIFF* in = TIFFOpen(path.c_str(), "r");
+    TIFF* in = file.open("r");
     EXPECT_NE(in, nullptr);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         Bytes strip(static_cast<std::size_t>(TIFFRawStripSize(in, static_cast<std::uint32_t>(r))));
@@ -141,7 +132,6 @@ std::vector<Bytes> encode_with_libtiff(const std::vector<Bytes>& rows, std::size
         encoded.push_back(strip);
     }
     TIFFClose(in);
-    std::filesystem::remove(path);
     return encoded;
 }
 
