@@ -55,18 +55,22 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
         return false;
     }
     // The size is only a first guess at the capacity (the file may change
-    // while it is read); the loop reads to the end whatever it is.
+    // while it is read); the loop reads to the end whatever it is. Each read
+    // fills the room the vector already has, and one byte more than the
+    // expected size leaves room for the read that meets the end, so a file
+    // of that size is read in place, never moved to a larger buffer.
     std::error_code size_error;
     const auto expected_size = std::filesystem::file_size(path, size_error);
-    bytes.clear();
-    bytes.reserve(size_error ? 0 : static_cast<std::size_t>(expected_size));
     constexpr std::size_t chunk = 1 << 20;
+    bytes.clear();
+    bytes.reserve(size_error ? chunk : static_cast<std::size_t>(expected_size) + 1);
     for (;;) {
         const std::size_t old_size = bytes.size();
-        bytes.resize(old_size + chunk);
-        const std::size_t read = std::fread(bytes.data() + old_size, 1, chunk, file.get());
+        const std::size_t room = bytes.capacity() > old_size ? bytes.capacity() - old_size : chunk;
+        bytes.resize(old_size + room);
+        const std::size_t read = std::fread(bytes.data() + old_size, 1, room, file.get());
         bytes.resize(old_size + read);
-        if (read < chunk) {
+        if (read < room) {
             break;
         }
     }
