@@ -3,11 +3,14 @@
 #include "job_output/diagnostic_line.h"
 #include "job_output/jxmb_library.h"
 #include "job_output/jxmb_packets.h"
+#include "job_output/owned_file.h"
 
 #include <cstdio>
 #include <memory>
 #include <new>
 
+using job_output::open_file;
+using job_output::OwnedFile;
 using job_output::report_failure_line;
 
 namespace {
@@ -15,21 +18,10 @@ namespace {
 constexpr std::size_t piece_size = 10 * jxmb_max_data_length;
 constexpr std::int32_t failed = 1;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
 using Buffer = std::unique_ptr<std::uint8_t[]>;
 
 const char* printable(const char* path) {
     return path != nullptr ? path : "";
-}
-
-std::FILE* open_file(const char* path, const char* mode) {
-    if (path == nullptr) {
-        return nullptr;
-    }
-    return std::fopen(path, mode);
 }
 
 // Every byte must reach the file: a short write is a failure whether or not
@@ -153,7 +145,7 @@ std::int32_t VRALG_CreateJobFile(JXMBAttrSet* set, const char* stream_path,
         if (result != jxmb_result::done) {
             return result;
         }
-        job.reset(open_file(job_path, "wb+"));
+        job = open_file(job_path, "wb+");
         if (!job) {
             report_failure_line("ERROR!: Can't open the file \"%s\".\n", printable(job_path));
             return failed;
@@ -162,7 +154,7 @@ std::int32_t VRALG_CreateJobFile(JXMBAttrSet* set, const char* stream_path,
             return result;
         }
     }
-    OwnedFile stream(open_file(stream_path, "rb"));
+    const OwnedFile stream = open_file(stream_path, "rb");
     if (!stream) {
         report_failure_line("ERROR!: Can't open the file \"%s\".\n", printable(stream_path));
         return failed;

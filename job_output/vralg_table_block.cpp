@@ -1,5 +1,6 @@
 #include "job_output/command_text.h"
 #include "job_output/diagnostic_line.h"
+#include "job_output/owned_file.h"
 #include "job_output/vralg_stream_writer.h"
 
 #include <cstdio>
@@ -7,14 +8,10 @@
 #include <memory>
 #include <new>
 
+using job_output::OwnedFile;
 using job_output::report_failure_line;
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // The length of an opened table file, or -1 when it has none that a block can
 // carry: a directory opens on some systems and reports an absurd length.
@@ -33,7 +30,7 @@ long table_file_length(std::FILE* table) {
 } // namespace
 
 std::int16_t VRALG_SendTableFile(std::FILE* file, const char* path) noexcept {
-    OwnedFile table(path != nullptr ? std::fopen(path, "rb") : nullptr);
+    const OwnedFile table = job_output::open_file(path, "rb");
     if (!table) {
         report_failure_line("ERROR!: Can't open the file \"%s\".\n", path != nullptr ? path : "");
         return -1;
