@@ -58,6 +58,23 @@ std::string at_line(int line, const std::string& message) {
     return "line " + std::to_string(line) + ": " + message;
 }
 
+// The number of "kind=N"; nullopt for anything else, a number out of
+// range included.
+std::optional<int> kind_in(std::string_view text) {
+    constexpr std::string_view prefix = "kind=";
+    if (text.substr(0, prefix.size()) != prefix) {
+        return std::nullopt;
+    }
+    text.remove_prefix(prefix.size());
+    const char* end = text.data() + text.size();
+    int kind = 0;
+    const auto [stop, status] = std::from_chars(text.data(), end, kind);
+    if (status != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return kind;
+}
+
 // "[\path]" or "[\path] kind=N": the node, made with its parents where
 // needed, or null with the error set.
 DescriptionNode* open_node(DescriptionNode& root, std::string_view header, int line,
@@ -80,15 +97,12 @@ DescriptionNode* open_node(DescriptionNode& root, std::string_view header, int l
     if (rest.empty()) {
         return node;
     }
-    constexpr std::string_view kind_prefix = "kind=";
-    int kind = 0;
-    const char* end = rest.data() + rest.size();
-    if (rest.substr(0, kind_prefix.size()) != kind_prefix ||
-        std::from_chars(rest.data() + kind_prefix.size(), end, kind).ptr != end) {
+    const std::optional<int> kind = kind_in(rest);
+    if (!kind) {
         error = at_line(line, "expected 'kind=<number>' after the node path");
         return nullptr;
     }
-    node->kind = kind;
+    node->kind = *kind;
     return node;
 }
 

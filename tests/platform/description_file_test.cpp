@@ -39,6 +39,8 @@ TEST(DescriptionFileTest, RefusesMalformedLinesNamingTheLine) {
         {"[a]\n", "line 1: node path must start with '\\' and have no empty name"},
         {"[\\a\\\\b]\n", "line 1: node path must start with '\\' and have no empty name"},
         {"[\\a] kind=x\n", "line 1: expected 'kind=<number>' after the node path"},
+        {"[\\a] kind=\n", "line 1: expected 'kind=<number>' after the node path"},
+        {"[\\a] kind=99999999999\n", "line 1: expected 'kind=<number>' after the node path"},
         {"[\\a]\nx = 1\nx = 2\n", "line 3: property given twice"},
         {"[\\a]\n = 1\n", "line 2: property name is empty or contains '\\'"},
     };
