@@ -6,6 +6,7 @@
 
 #include "platform/text/utf.h"
 #include "platform/win/files.h"
+#include "platform/win/path_split.h"
 
 namespace platform {
 namespace {
@@ -130,6 +131,11 @@ bool add_property(DescriptionNode* node, std::string_view line_text, int line, s
 }
 
 } // namespace
+
+std::u16string description_file_path(std::u16string_view driver_path) {
+    const PathParts parts = split_path(driver_path);
+    return parts.drive + parts.folder + parts.name + u".DRC";
+}
 
 const DescriptionNode* DescriptionNode::child(std::u16string_view child_name) const {
     for (const DescriptionNode& node : children) {

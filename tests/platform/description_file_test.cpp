@@ -51,6 +51,18 @@ TEST(DescriptionFileTest, RefusesMalformedLinesNamingTheLine) {
     }
 }
 
+TEST(DescriptionFileTest, LiesBesideTheDriverUnderTheDriversName) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"C:\\drv\\rstdvex10_10.hdi", u"C:\\drv\\rstdvex10_10.DRC"},
+        {u"C:\\x.y\\z.hdi", u"C:\\x.y\\z.DRC"},
+        {u"C:\\a.b\\plugin", u"C:\\a.b\\plugin.DRC"},
+        {u"/tmp/drv/rstdvex10_10.hdi", u"/tmp/drv/rstdvex10_10.DRC"},
+    };
+    for (const auto& [driver, description] : cases) {
+        EXPECT_EQ(platform::description_file_path(driver), description);
+    }
+}
+
 TEST(DescriptionFileTest, LoadsByWidePathWithBackslashes) {
     const test_support::TempFolder folder;
     std::ofstream(folder.path() / "x.DRC") << "[\\n]\np = v\n";
