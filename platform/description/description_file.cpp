@@ -198,6 +198,10 @@ std::optional<DescriptionFile> DescriptionFile::load(std::u16string_view path, s
             return std::nullopt;
         }
     }
+    if (stream.bad()) {
+        error = "cannot read " + to_utf8(path);
+        return std::nullopt;
+    }
     return parse(text, error);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/description/description_file.h"
@@ -72,6 +73,13 @@ TEST(DescriptionFileTest, LoadsByWidePathWithBackslashes) {
     ASSERT_TRUE(file) << error;
     EXPECT_EQ(*file->find_property(u"\\n\\p"), u"v");
     EXPECT_FALSE(DescriptionFile::load(path + u".missing", error));
+
+    // A folder opens like a file but cannot be read: that is no empty file.
+    std::filesystem::create_directory(folder.path() / "folder.DRC");
+    error.clear();
+    EXPECT_FALSE(
+        DescriptionFile::load(test_support::wide_path(folder.path()) + u"\\folder.DRC", error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 }
 
 } // namespace
