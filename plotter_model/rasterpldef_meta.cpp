@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/description/description_file.h"
 #include "platform/host/compound_text.h"
 #include "platform/host/pm_object.h"
 #include "platform/mfc/afx_module_state.h"
@@ -16,7 +17,6 @@
 #include "platform/win/files.h"
 #include "platform/win/libraries.h"
 #include "platform/win/os_version.h"
-#include "platform/win/path_split.h"
 #include "platform/win/version_info.h"
 #include "plotter_model/media_database_check.h"
 #include "plotter_model/rasterpldef.h"
@@ -69,12 +69,6 @@ std::u16string os_text() {
     }
     return platform::format_wide(
         u"%d,%d,%d", {version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion});
-}
-
-// The driver's path with the extension of its file name replaced by ".DRC".
-std::u16string description_file_path(const std::u16string& driver_path) {
-    const platform::PathParts parts = platform::split_path(driver_path);
-    return parts.drive + parts.folder + parts.name + u".DRC";
 }
 
 // The file's test-open, so that a missing file is told apart from one the
@@ -168,7 +162,7 @@ void HT_RASTER_Plotter_Definition::initMetaCaps() {
     model->set_numeric_item(0, 0);
     model->set_pairs({{5, 3}, {5, 4}, {5, 7}, {5, 8}});
 
-    const std::u16string description_path = description_file_path(driver_path.str());
+    const std::u16string description_path = platform::description_file_path(driver_path.str());
     expect_description_file(description_path);
     const auto reader = made_for_definition(host_new<PM_Object>(get_error_handler()), u"pm_object");
     load_description_file(*reader, description_path);

@@ -6,6 +6,7 @@
 
 #include "platform/text/utf.h"
 #include "platform/win/files.h"
+#include "platform/win/path_split.h"
 
 namespace platform {
 namespace {
@@ -58,6 +59,23 @@ std::string at_line(int line, const std::string& message) {
     return "line " + std::to_string(line) + ": " + message;
 }
 
+// The number of "kind=N"; nullopt for anything else, a number out of
+// range included.
+std::optional<int> kind_in(std::string_view text) {
+    constexpr std::string_view prefix = "kind=";
+    if (text.substr(0, prefix.size()) != prefix) {
+        return std::nullopt;
+    }
+    text.remove_prefix(prefix.size());
+    const char* end = text.data() + text.size();
+    int kind = 0;
+    const auto [stop, status] = std::from_chars(text.data(), end, kind);
+    if (status != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return kind;
+}
+
 // "[\path]" or "[\path] kind=N": the node, made with its parents where
 // needed, or null with the error set.
 DescriptionNode* open_node(DescriptionNode& root, std::string_view header, int line,
@@ -80,15 +98,12 @@ DescriptionNode* open_node(DescriptionNode& root, std::string_view header, int l
     if (rest.empty()) {
         return node;
     }
-    constexpr std::string_view kind_prefix = "kind=";
-    int kind = 0;
-    const char* end = rest.data() + rest.size();
-    if (rest.substr(0, kind_prefix.size()) != kind_prefix ||
-        std::from_chars(rest.data() + kind_prefix.size(), end, kind).ptr != end) {
+    const std::optional<int> kind = kind_in(rest);
+    if (!kind) {
         error = at_line(line, "expected 'kind=<number>' after the node path");
         return nullptr;
     }
-    node->kind = kind;
+    node->kind = *kind;
     return node;
 }
 
@@ -116,6 +131,11 @@ bool add_property(DescriptionNode* node, std::string_view line_text, int line, s
 }
 
 } // namespace
+
+std::u16string description_file_path(std::u16string_view driver_path) {
+    const PathParts parts = split_path(driver_path);
+    return parts.drive + parts.folder + parts.name + u".DRC";
+}
 
 const DescriptionNode* DescriptionNode::child(std::u16string_view child_name) const {
     for (const DescriptionNode& node : children) {
@@ -177,6 +197,10 @@ std::optional<DescriptionFile> DescriptionFile::load(std::u16string_view path, s
             error = to_utf8(path) + " is too large for a description file";
             return std::nullopt;
         }
+    }
+    if (stream.bad()) {
+        error = "cannot read " + to_utf8(path);
+        return std::nullopt;
     }
     return parse(text, error);
 }

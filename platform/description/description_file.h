@@ -25,6 +25,11 @@ struct DescriptionNode {
     const std::u16string* property(std::u16string_view property_name) const;
 };
 
+// The description file of a driver: the driver's path with the extension
+// of its file name replaced by ".DRC" (C:\drv\rstdvex10_10.hdi gives
+// C:\drv\rstdvex10_10.DRC).
+std::u16string description_file_path(std::u16string_view driver_path);
+
 class DescriptionFile {
   public:
     // The file's tree, or nullopt with a message naming the line at fault.

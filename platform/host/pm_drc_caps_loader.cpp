@@ -6,7 +6,6 @@
 #include "platform/description/description_file.h"
 #include "platform/host/ht_caps_loader.h"
 #include "platform/text/utf.h"
-#include "platform/win/path_split.h"
 
 namespace {
 
@@ -102,11 +101,6 @@ HT_Custom_Capabilities custom_in(const platform::DescriptionFile& file) {
     return custom;
 }
 
-std::u16string description_file_path(const std::u16string& driver_path) {
-    const platform::PathParts parts = platform::split_path(driver_path);
-    return parts.drive + parts.folder + parts.name + u".DRC";
-}
-
 } // namespace
 
 HT_Caps_Loader::~HT_Caps_Loader() = default;
@@ -128,8 +122,8 @@ bool PM_DRC_Caps_Loader::Load(HT_Smart_Pointer<HT_Plotter_Definition> definition
         return false;
     }
     std::string error;
-    const auto file =
-        platform::DescriptionFile::load(description_file_path(meta->get_driver_path()), error);
+    const auto file = platform::DescriptionFile::load(
+        platform::description_file_path(meta->get_driver_path()), error);
     if (!file) {
         return false;
     }

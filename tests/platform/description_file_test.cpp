@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/description/description_file.h"
@@ -39,6 +40,8 @@ TEST(DescriptionFileTest, RefusesMalformedLinesNamingTheLine) {
         {"[a]\n", "line 1: node path must start with '\\' and have no empty name"},
         {"[\\a\\\\b]\n", "line 1: node path must start with '\\' and have no empty name"},
         {"[\\a] kind=x\n", "line 1: expected 'kind=<number>' after the node path"},
+        {"[\\a] kind=\n", "line 1: expected 'kind=<number>' after the node path"},
+        {"[\\a] kind=99999999999\n", "line 1: expected 'kind=<number>' after the node path"},
         {"[\\a]\nx = 1\nx = 2\n", "line 3: property given twice"},
         {"[\\a]\n = 1\n", "line 2: property name is empty or contains '\\'"},
     };
@@ -46,6 +49,18 @@ TEST(DescriptionFileTest, RefusesMalformedLinesNamingTheLine) {
         std::string error;
         EXPECT_FALSE(DescriptionFile::parse(text, error)) << text;
         EXPECT_EQ(error, message) << text;
+    }
+}
+
+TEST(DescriptionFileTest, LiesBesideTheDriverUnderTheDriversName) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"C:\\drv\\rstdvex10_10.hdi", u"C:\\drv\\rstdvex10_10.DRC"},
+        {u"C:\\x.y\\z.hdi", u"C:\\x.y\\z.DRC"},
+        {u"C:\\a.b\\plugin", u"C:\\a.b\\plugin.DRC"},
+        {u"/tmp/drv/rstdvex10_10.hdi", u"/tmp/drv/rstdvex10_10.DRC"},
+    };
+    for (const auto& [driver, description] : cases) {
+        EXPECT_EQ(platform::description_file_path(driver), description);
     }
 }
 
@@ -58,6 +73,13 @@ TEST(DescriptionFileTest, LoadsByWidePathWithBackslashes) {
     ASSERT_TRUE(file) << error;
     EXPECT_EQ(*file->find_property(u"\\n\\p"), u"v");
     EXPECT_FALSE(DescriptionFile::load(path + u".missing", error));
+
+    // A folder opens like a file but cannot be read: that is no empty file.
+    std::filesystem::create_directory(folder.path() / "folder.DRC");
+    error.clear();
+    EXPECT_FALSE(
+        DescriptionFile::load(test_support::wide_path(folder.path()) + u"\\folder.DRC", error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 }
 
 } // namespace

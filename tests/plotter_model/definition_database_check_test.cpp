@@ -57,13 +57,13 @@ TEST_F(DatabaseCheckTest, EachSituationGivesItsBoxesAndVersionText) {
         media_db_fixture::BuiltDatabase built =
             media_db_fixture::build_database(database_with("3.0", "2.5"));
         built.truncate(100);
-        installation.install_database_bytes(built.bytes);
+        installation.install_database(built);
     };
     const auto header_cut_short = [](const auto& installation) {
         media_db_fixture::BuiltDatabase built =
             media_db_fixture::build_database(database_with("3.0", "2.0"));
         built.truncate(20);
-        installation.install_database_bytes(built.bytes);
+        installation.install_database(built);
     };
     const Case cases[] = {
         {"no directory", no_directory, 1, u"1.231.23"},

@@ -1,6 +1,5 @@
 #include "tests/support/plotter_model/driver_installation.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include "platform/win/libraries.h"
@@ -50,14 +49,11 @@ void DriverInstallation::write_description(const std::string& text) const {
 }
 
 void DriverInstallation::install_database(const media_db_fixture::Database& database) const {
-    install_database_bytes(media_db_fixture::build_database(database).bytes);
+    install_database(media_db_fixture::build_database(database));
 }
 
-void DriverInstallation::install_database_bytes(const std::vector<std::uint8_t>& bytes) const {
-    std::ofstream file(database_path(), std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    if (!file) {
+void DriverInstallation::install_database(const media_db_fixture::BuiltDatabase& built) const {
+    if (!built.write(database_path().string())) {
         throw std::runtime_error("cannot write " + database_path().string());
     }
 }

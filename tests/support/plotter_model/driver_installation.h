@@ -7,7 +7,6 @@
 // media database.
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "platform/windows_types.h"
 #include "tests/support/media_database/media_db_builder.h"
@@ -37,7 +36,7 @@ class DriverInstallation {
 
     void write_description(const std::string& text) const;
     void install_database(const media_db_fixture::Database& database) const;
-    void install_database_bytes(const std::vector<std::uint8_t>& bytes) const;
+    void install_database(const media_db_fixture::BuiltDatabase& built) const;
     void remove_database() const;
 
   private:
