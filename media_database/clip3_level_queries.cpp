@@ -2,6 +2,7 @@
 #include "media_database/clip3_layout.h"
 #include "media_database/clip3_medium.h"
 #include "media_database/clip3_queries.h"
+#include "media_database/clip3_record_body.h"
 #include "media_database/clip3_records.h"
 #include "media_database/clip3_sections.h"
 
@@ -11,64 +12,28 @@ namespace {
 
 namespace layout = clip3_layout;
 
-// Reads a u16 or u32 of the level parameters or level tables of the medium's
-// entry in force for a mode and level.
-enum class LevelBlock { params, tables };
-
-bool read_level(const MediaDatabaseImage* image, std::uint16_t id, unsigned mode, unsigned level,
-                LevelBlock block, std::size_t field, std::size_t width,
-                std::uint32_t* value) noexcept {
-    Clip3RecordBody body;
-    std::size_t offset = 0;
-    if (!clip3DecodeMedium(image, id, &body)) {
-        return false;
-    }
-    const bool found = block == LevelBlock::params
-                           ? clip3LevelParamsOffset(body, mode, level, &offset)
-                           : clip3LevelTablesOffset(body, mode, level, &offset);
-    if (!found) {
-        return false;
-    }
-    if (width == 4) {
-        return body.read_u32(offset + field, value);
-    }
-    std::uint16_t narrow = 0;
-    if (!body.read_u16(offset + field, &narrow)) {
-        return false;
-    }
-    *value = narrow;
-    return true;
-}
-
-std::uint16_t level_word(const MediaDatabaseImage* image, std::uint16_t id, unsigned mode,
-                         unsigned level, LevelBlock block, std::size_t field) noexcept {
-    std::uint32_t value = 0;
-    return read_level(image, id, mode, level, block, field, 2, &value)
-               ? static_cast<std::uint16_t>(value)
-               : 0;
-}
-
+// A u32 of the level parameters of the medium's entry in force, for the
+// key's mode and level.
 std::uint16_t keyed_long(const MediaDatabaseImage* image, std::uint16_t id, const MediaModeKey* key,
                          std::size_t field, std::uint32_t* value) noexcept {
-    if (key == nullptr || value == nullptr) {
+    if (key == nullptr) {
         return 0;
     }
-    return read_level(image, id, key->mode, key->level, LevelBlock::params, field, 4, value) ? 1
-                                                                                             : 0;
+    return clip3ReadLevelParam(image, clip3FindMediumRecord(image, id), key->mode, key->level,
+                               field, value);
 }
 
 std::uint32_t level_entry(const MediaDatabaseImage* image, std::uint16_t id,
                           const MediaModeKey* key, std::size_t entry_field, int slot,
                           std::uint32_t* second, std::uint8_t bytes[13]) noexcept {
+    const int record = clip3FindMediumRecord(image, id);
     std::uint32_t flags = 0;
-    if (image == nullptr || key == nullptr || second == nullptr || bytes == nullptr ||
-        !clip3ReadMediumLong(image, id, layout::field_media_flags, &flags)) {
-        return 0;
-    }
-    const std::uint16_t entry =
-        level_word(image, id, key->mode, key->level, LevelBlock::tables, entry_field);
+    std::uint16_t entry = 0;
     std::size_t table_offset = 0;
-    if (entry == 0 || !clip3MediumSectionTable(image, id, flags, &table_offset)) {
+    if (key == nullptr || second == nullptr || bytes == nullptr || record == 0 ||
+        !clip3GetRecordField(image, record, layout::field_media_flags, nullptr, nullptr, &flags) ||
+        !clip3ReadLevelTableIndex(image, record, key->mode, key->level, entry_field, &entry) ||
+        entry == 0 || !clip3MediumSectionTable(image, id, flags, &table_offset)) {
         return 0;
     }
     const std::uint8_t* table = image + table_offset;
@@ -124,8 +89,8 @@ std::uint16_t clip3GetLevelParam20(const MediaDatabaseImage* image, std::uint16_
                                    std::uint16_t mode, std::uint16_t level,
                                    std::uint16_t* value) noexcept {
     std::uint32_t read = 0;
-    if (value == nullptr ||
-        !read_level(image, id, mode, level, LevelBlock::params, layout::params_value20, 2, &read)) {
+    if (value == nullptr || !clip3ReadLevelParam(image, clip3FindMediumRecord(image, id), mode,
+                                                 level, layout::params_value20, &read)) {
         return 0;
     }
     *value = static_cast<std::uint16_t>(read);
@@ -134,7 +99,11 @@ std::uint16_t clip3GetLevelParam20(const MediaDatabaseImage* image, std::uint16_
 
 std::uint16_t clip3GetLevelParam22(const MediaDatabaseImage* image, std::uint16_t id,
                                    std::uint16_t mode, std::uint16_t level) noexcept {
-    return level_word(image, id, mode, level, LevelBlock::params, layout::params_value22);
+    std::uint32_t value = 0;
+    return clip3ReadLevelParam(image, clip3FindMediumRecord(image, id), mode, level,
+                               layout::params_value22, &value)
+               ? static_cast<std::uint16_t>(value)
+               : 0;
 }
 
 std::uint16_t clip3PreprocHint(const MediaDatabaseImage* image, std::uint16_t id,
@@ -178,7 +147,11 @@ std::uint16_t clip3GetLevelTableParam(const MediaDatabaseImage* image, std::uint
         return 0;
     }
     const std::size_t field = selector == 1 ? layout::tables_value16 : layout::tables_value18;
-    return level_word(image, id, key->mode, key->level, LevelBlock::tables, field);
+    std::uint16_t value = 0;
+    return clip3ReadLevelTableIndex(image, clip3FindMediumRecord(image, id), key->mode, key->level,
+                                    field, &value)
+               ? value
+               : 0;
 }
 
 std::uint32_t clip3GetLevelEntry15(const MediaDatabaseImage* image, std::uint16_t id,

@@ -5,6 +5,7 @@
 #include "media_database/clip3_header_texts.h"
 #include "media_database/clip3_layout.h"
 #include "media_database/clip3_record_codec.h"
+#include "media_database/clip3_sections.h"
 
 #include <cstring>
 #include <limits>
@@ -14,7 +15,6 @@
 namespace {
 
 namespace layout = clip3_layout;
-using clip3_bytes::read_i16;
 using clip3_bytes::read_u16;
 using clip3_bytes::read_u32;
 using clip3_bytes::write_u32;
@@ -25,11 +25,11 @@ class SectionTable {
     SectionTable(const std::uint8_t* raw, std::uint64_t table_file_offset) noexcept
         : raw_(raw), table_file_offset_(table_file_offset) {}
 
-    std::int16_t count(int slot) const noexcept {
-        return read_i16(raw_ + layout::slot_offset(slot) + layout::slot_count_offset);
-    }
-    std::uint32_t size(int slot) const noexcept {
-        return read_u32(raw_ + layout::slot_offset(slot) + layout::slot_size_offset);
+    std::int16_t count(int slot) const noexcept { return clip3SlotCount(raw_, slot); }
+    std::uint32_t size(int slot) const noexcept { return clip3SlotSize(raw_, slot); }
+    std::uint64_t file_offset(int slot) const noexcept {
+        return clip3SectionFileOffset(raw_, slot, table_file_offset_,
+                                      layout::file_offset_from_table);
     }
     // Sum of the sizes of slots first..last, without wrapping.
     std::uint64_t total(int first, int last) const noexcept {
@@ -38,9 +38,6 @@ class SectionTable {
             sum += size(slot);
         }
         return sum;
-    }
-    std::uint64_t file_offset(int slot) const noexcept {
-        return table_file_offset_ + layout::section_table_size + total(1, slot - 1);
     }
 
   private:

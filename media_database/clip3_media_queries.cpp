@@ -1,6 +1,7 @@
 #include "media_database/clip3_layout.h"
 #include "media_database/clip3_medium.h"
 #include "media_database/clip3_queries.h"
+#include "media_database/clip3_records.h"
 #include "media_database/clip3_sections.h"
 
 #include <cstring>
@@ -40,9 +41,10 @@ int language_index(const MediaDatabaseImage* image, std::uint16_t id, std::uint3
 // Reads the 64-byte name slot; returns the name's length, 65535 or 0.
 std::uint16_t read_name(const MediaDatabaseImage* image, std::uint16_t id, const char* language,
                         std::uint8_t slot[64]) noexcept {
+    const int record = clip3FindMediumRecord(image, id);
     std::uint32_t flags = 0;
-    if (image == nullptr || language == nullptr ||
-        !clip3ReadMediumLong(image, id, layout::field_media_flags, &flags)) {
+    if (language == nullptr || record == 0 ||
+        !clip3GetRecordField(image, record, layout::field_media_flags, nullptr, nullptr, &flags)) {
         return 0;
     }
     const int index = language_index(image, id, flags, language);
@@ -52,10 +54,8 @@ std::uint16_t read_name(const MediaDatabaseImage* image, std::uint16_t id, const
     if (index == language_missing) {
         return language_missing;
     }
-    Clip3RecordBody body;
-    if (!clip3DecodeMedium(image, id, &body) ||
-        !body.read_bytes(layout::names_offset + index * layout::name_size, layout::name_size,
-                         slot)) {
+    auto name_index = static_cast<std::uint16_t>(index);
+    if (!clip3GetRecordField(image, record, layout::field_name, slot, &name_index, nullptr)) {
         return 0;
     }
     std::size_t length = 0;

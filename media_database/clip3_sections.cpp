@@ -101,21 +101,14 @@ std::size_t clip3SectionImageOffset(const std::uint8_t* table, int slot,
         return clip3SectionImageOffset(table, layout::language_slot, origin) +
                clip3SlotSize(table, layout::language_slot);
     }
-    bool stored = false;
-    for (const int candidate : layout::stored_slots) {
-        stored = stored || candidate == slot;
-    }
-    if (!stored) {
-        return 0;
-    }
     std::size_t offset = origin + layout::section_table_size;
-    for (const int before : layout::stored_slots) {
-        if (before == slot) {
-            break;
+    for (const int stored : layout::stored_slots) {
+        if (stored == slot) {
+            return offset;
         }
-        offset += clip3SlotSize(table, before);
+        offset += clip3SlotSize(table, stored);
     }
-    return offset;
+    return 0;
 }
 
 std::uint64_t clip3SectionFileOffset(const std::uint8_t* table, int slot, std::uint64_t origin,

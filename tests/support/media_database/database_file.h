@@ -1,30 +1,23 @@
 #pragma once
 
 #include "tests/support/media_database/media_db_builder.h"
+#include "tests/support/platform/temp_folder.h"
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace media_db_fixture {
 
-// A built database written to a file of its own in the test temporary
-// folder, removed again when the object goes.
+// A built database written to a file in a temporary folder of its own,
+// removed with the folder when the object goes.
 class DatabaseFile {
   public:
     explicit DatabaseFile(const BuiltDatabase& built);
-    explicit DatabaseFile(const std::vector<std::uint8_t>& bytes);
-    ~DatabaseFile();
-    DatabaseFile(const DatabaseFile&) = delete;
-    DatabaseFile& operator=(const DatabaseFile&) = delete;
 
     const std::string& path() const { return path_; }
 
   private:
+    test_support::TempFolder folder_;
     std::string path_;
 };
-
-// A unique path in the temporary folder, for files a test makes itself.
-std::string unique_temp_path(const std::string& stem);
 
 } // namespace media_db_fixture

@@ -393,7 +393,8 @@ bool BuiltDatabase::write(const std::string& path) const {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
+    file.close();
+    return !file.fail();
 }
 
 } // namespace media_db_fixture
