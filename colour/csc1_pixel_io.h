@@ -25,8 +25,6 @@ template <> struct Csc1Layout<3> {
     static constexpr unsigned position[3] = {1, 2, 3};
 };
 
-inline constexpr std::uint32_t csc1_layout_count = 4;
-
 // Rows come from the caller as plain bytes; 16-bit samples are in native byte
 // order but need not be aligned.
 template <typename Sample> Sample csc1_load(const void* row, std::size_t index) noexcept {
