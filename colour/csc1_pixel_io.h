@@ -68,7 +68,3 @@ void csc1_write_samples(void* out, std::size_t i, const std::uint16_t (&samples)
         csc1_store<Out>(out, base + L::position[a], static_cast<Out>(samples[a]));
     }
 }
-
-inline bool csc1_masked(const std::uint8_t* mask, std::uint32_t i) noexcept {
-    return mask != nullptr && (mask[i >> 3] & (0x80u >> (i & 7))) != 0;
-}
