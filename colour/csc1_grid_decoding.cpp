@@ -1,18 +1,9 @@
 #include "colour/csc1_grid_decoding.h"
 
 #include "colour/csc1_reduction.h"
+#include "colour/msb_bit_reader.h"
 
 namespace {
-
-// Reads count (at most 16) bits at bit position pos, most significant bit
-// first. The caller has checked that they lie inside the data.
-std::uint32_t read_bits(const std::uint8_t* data, std::uint64_t pos, unsigned count) noexcept {
-    std::uint32_t value = 0;
-    for (unsigned i = 0; i < count; ++i, ++pos) {
-        value = value << 1 | ((data[pos >> 3] >> (7 - (pos & 7))) & 1u);
-    }
-    return value;
-}
 
 template <typename Element> class GridWriter {
   public:
@@ -37,43 +28,22 @@ template <typename Element> class GridWriter {
 template <typename Element>
 bool decode_packed(const std::uint8_t* data, std::size_t length, unsigned bits, std::uint32_t nodes,
                    const GridWriter<Element>& grid) noexcept {
-    const std::uint64_t values = 3 * static_cast<std::uint64_t>(nodes);
-    if ((values * bits + 7) / 8 > length) {
-        return false;
-    }
-    for (std::uint64_t j = 0; j < values; ++j) {
-        grid.put(static_cast<std::uint32_t>(j / 3), static_cast<unsigned>(j % 3),
-                 read_bits(data, j * bits, bits));
+    MsbBitReader stream(data, std::uint64_t{length} * 8);
+    for (std::uint32_t node = 0; node < nodes; ++node) {
+        for (unsigned channel = 0; channel < 3; ++channel) {
+            std::uint32_t stored = 0;
+            if (!stream.read(bits, stored)) {
+                return false;
+            }
+            grid.put(node, channel, stored);
+        }
     }
     return true;
 }
 
-// The difference stream is loaded in whole big-endian words; bits beyond the
-// last whole word of the table are not data, so a stream that needs them is
-// truncated.
-class DifferenceStream {
-  public:
-    DifferenceStream(const std::uint8_t* data, std::size_t length)
-        : data_(data), bit_count_(static_cast<std::uint64_t>(length / 4) * 32) {}
-
-    bool read(unsigned count, std::uint32_t& value) noexcept {
-        if (pos_ + count > bit_count_) {
-            return false;
-        }
-        value = read_bits(data_, pos_, count);
-        pos_ += count;
-        return true;
-    }
-
-  private:
-    const std::uint8_t* data_;
-    std::uint64_t bit_count_;
-    std::uint64_t pos_ = 0;
-};
-
 // The difference d of one node, subtracted from the running value: a class
 // prefix ("1", "01", "001" or "000") and the class's payload.
-bool read_difference(DifferenceStream& stream, std::int32_t& d) noexcept {
+bool read_difference(MsbBitReader& stream, std::int32_t& d) noexcept {
     static constexpr unsigned payload_bits[4] = {5, 6, 9, 0};
     unsigned kind = 0;
     for (std::uint32_t bit = 0; kind < 3; ++kind) {
@@ -111,7 +81,10 @@ bool read_difference(DifferenceStream& stream, std::int32_t& d) noexcept {
 template <typename Element>
 bool decode_differences(const std::uint8_t* data, std::size_t length, std::uint32_t nodes,
                         const GridWriter<Element>& grid) noexcept {
-    DifferenceStream stream(data, length);
+    // The stream is loaded in whole big-endian words; bits beyond the last
+    // whole word of the table are not data, so a stream that needs them is
+    // truncated.
+    MsbBitReader stream = MsbBitReader::whole_words(data, length);
     for (unsigned channel = 0; channel < 3; ++channel) {
         std::uint32_t first = 0;
         if (!stream.read(8, first)) {

@@ -25,8 +25,6 @@ template <> struct Csc1Layout<3> {
     static constexpr unsigned position[3] = {1, 2, 3};
 };
 
-inline constexpr std::uint32_t csc1_layout_count = 4;
-
 // Rows come from the caller as plain bytes; 16-bit samples are in native byte
 // order but need not be aligned.
 template <typename Sample> Sample csc1_load(const void* row, std::size_t index) noexcept {
@@ -69,8 +67,4 @@ void csc1_write_samples(void* out, std::size_t i, const std::uint16_t (&samples)
     for (unsigned a = 0; a < 3; ++a) {
         csc1_store<Out>(out, base + L::position[a], static_cast<Out>(samples[a]));
     }
-}
-
-inline bool csc1_masked(const std::uint8_t* mask, std::uint32_t i) noexcept {
-    return mask != nullptr && (mask[i >> 3] & (0x80u >> (i & 7))) != 0;
 }

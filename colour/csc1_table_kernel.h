@@ -2,6 +2,7 @@
 
 #include "colour/csc1_object_head.h"
 #include "colour/csc1_pixel_io.h"
+#include "colour/skip_mask.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -228,7 +229,7 @@ void csc1_table_row(const Csc1Head& head, const std::uint8_t* object, const void
         for (unsigned a = 0; a < 3; ++a) {
             key[a] = Source::key(csc1_load<In>(in, std::size_t{i} * L::samples + L::position[a]));
         }
-        if (csc1_masked(mask, i)) {
+        if (pixel_skipped(mask, i)) {
             csc1_write_pixel<Out, Precision14, Layout>(out, i, 0, 0, 0);
             continue;
         }

@@ -3,6 +3,7 @@
 #include "colour/colour_flags.h"
 #include "colour/csc1_object_head.h"
 #include "colour/csc1_pixel_io.h"
+#include "colour/skip_mask.h"
 
 #include <cstdint>
 
@@ -34,7 +35,7 @@ void csc1_one_channel_row(const Csc1Head& head, const std::uint8_t*, const void*
         std::uint32_t c[3];
         csc1_read_pixel<In, Precision14, Layout>(in, i, c);
         std::uint32_t value = 0;
-        if (!csc1_masked(mask, i)) {
+        if (!pixel_skipped(mask, i)) {
             value = Value(c);
             if (inverted) {
                 value = maximum - value;
@@ -63,7 +64,7 @@ void csc1_thrh_row(const Csc1Head&, const std::uint8_t*, const void* in, const s
                    std::uint32_t count, void* out) noexcept {
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t c[3] = {0, 0, 0};
-        if (!csc1_masked(mask, i)) {
+        if (!pixel_skipped(mask, i)) {
             csc1_read_pixel<In, Precision14, Layout>(in, i, c);
         }
         csc1_write_pixel<Out, Precision14, Layout>(out, i, c[0], c[1], c[2]);

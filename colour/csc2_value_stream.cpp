@@ -27,32 +27,15 @@ constexpr DifferenceClass classes_8[4] = {
 
 Csc2ValueStream::Csc2ValueStream(const std::uint8_t* entry, std::uint32_t entry_size,
                                  std::uint8_t code_type) noexcept
-    : stream_(entry + stream_offset), code_type_(code_type) {
-    const std::uint32_t stream_bytes = entry_size > stream_offset ? entry_size - stream_offset : 0;
-    bit_limit_ = std::uint64_t{stream_bytes / 4} * 32;
-}
-
-bool Csc2ValueStream::read_bits(unsigned count, std::uint32_t& bits) noexcept {
-    if (count > bit_limit_ - bit_position_) {
-        return false;
-    }
-    bits = 0;
-    while (count > 0) {
-        const unsigned byte = stream_[bit_position_ >> 3];
-        const unsigned available = 8 - static_cast<unsigned>(bit_position_ & 7);
-        const unsigned taken = count < available ? count : available;
-        bits = (bits << taken) | ((byte >> (available - taken)) & ((1u << taken) - 1));
-        bit_position_ += taken;
-        count -= taken;
-    }
-    return true;
-}
+    : bits_(MsbBitReader::whole_words(entry + stream_offset,
+                                      entry_size > stream_offset ? entry_size - stream_offset : 0)),
+      code_type_(code_type) {}
 
 bool Csc2ValueStream::read_difference(std::int32_t& difference) noexcept {
     unsigned class_index = 0;
     std::uint32_t bit = 0;
     while (class_index < 3) {
-        if (!read_bits(1, bit)) {
+        if (!bits_.read(1, bit)) {
             return false;
         }
         if (bit == 1) {
@@ -62,7 +45,7 @@ bool Csc2ValueStream::read_difference(std::int32_t& difference) noexcept {
     }
     const DifferenceClass& code = (code_type_ == 6 ? classes_6 : classes_8)[class_index];
     std::uint32_t payload = 0;
-    if (!read_bits(code.payload_bits, payload)) {
+    if (!bits_.read(code.payload_bits, payload)) {
         return false;
     }
     const std::int32_t value = static_cast<std::int32_t>(payload);
@@ -72,7 +55,7 @@ bool Csc2ValueStream::read_difference(std::int32_t& difference) noexcept {
 
 bool Csc2ValueStream::decode_channel(std::uint16_t (&values)[device_table::node_count]) noexcept {
     std::uint32_t raw = 0;
-    if (!read_bits(code_type_ == 6 ? raw_bits_6 : raw_bits_8, raw)) {
+    if (!bits_.read(code_type_ == 6 ? raw_bits_6 : raw_bits_8, raw)) {
         return false;
     }
     std::uint16_t value = static_cast<std::uint16_t>(raw);

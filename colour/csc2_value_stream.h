@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colour/device_table_format.h"
+#include "colour/msb_bit_reader.h"
 
 #include <cstdint>
 
@@ -24,11 +25,8 @@ class Csc2ValueStream {
     bool decode_channel(std::uint16_t (&values)[device_table::node_count]) noexcept;
 
   private:
-    bool read_bits(unsigned count, std::uint32_t& bits) noexcept;
     bool read_difference(std::int32_t& difference) noexcept;
 
-    const std::uint8_t* stream_;
-    std::uint64_t bit_limit_;
-    std::uint64_t bit_position_ = 0;
+    MsbBitReader bits_;
     std::uint8_t code_type_;
 };

@@ -1,5 +1,6 @@
 #include "colour/preproc3.h"
 
+#include "colour/aligned_blocks.h"
 #include "colour/normalised_colour_flags.h"
 #include "colour/preproc3_program.h"
 #include "colour/preproc3_row.h"
@@ -40,10 +41,6 @@ std::uint8_t depth_mode_of(std::uint32_t flags) {
 
 bool in_range(int value) {
     return value >= -30 && value <= 30;
-}
-
-std::uintptr_t align8(std::uintptr_t address) {
-    return (address + 7) & ~std::uintptr_t{7};
 }
 
 // Which stages a parameter set switches on, indexed by stage number.
@@ -112,32 +109,13 @@ std::uint32_t size_of(const Stages& stages, std::uint32_t flags) {
     return size;
 }
 
-// Hands out the blocks after the head, each at the next multiple of 8.
-class BlockCursor {
-  public:
-    explicit BlockCursor(void* buffer)
-        : start_(reinterpret_cast<std::uintptr_t>(buffer)), next_(start_ + head_bytes) {}
-
-    template <typename T> T* take(std::size_t count) {
-        const std::uintptr_t block = align8(next_);
-        next_ = block + count * sizeof(T);
-        return reinterpret_cast<T*>(block);
-    }
-
-    std::uint32_t used() const { return static_cast<std::uint32_t>(next_ - start_); }
-
-  private:
-    std::uintptr_t start_;
-    std::uintptr_t next_;
-};
-
-void take_three(BlockCursor& blocks, std::uint16_t* (&tables)[3], int n) {
+void take_three(AlignedBlocks& blocks, std::uint16_t* (&tables)[3], int n) {
     for (std::uint16_t*& table : tables) {
         table = blocks.take<std::uint16_t>(static_cast<std::size_t>(n));
     }
 }
 
-void build_stage_tables(Preproc3Object& obj, BlockCursor& blocks, const Stages& stages,
+void build_stage_tables(Preproc3Object& obj, AlignedBlocks& blocks, const Stages& stages,
                         const Depth& depth, const std::int16_t* midtone,
                         const std::uint16_t* const* curves, std::int8_t contrast,
                         std::int8_t brightness, std::int8_t temperature) {
@@ -202,7 +180,7 @@ WidthConversion width_conversion(const Depth& depth) {
 
 // Entry i of the combined tables is (i, i, i) passed through every active
 // table stage; with no table stage, i converted to the output width.
-void build_combined(Preproc3Object& obj, BlockCursor& blocks, const Depth& depth) {
+void build_combined(Preproc3Object& obj, AlignedBlocks& blocks, const Depth& depth) {
     const int entries = obj.uses_saturation != 0 ? depth.internal : depth.input;
     take_three(blocks, obj.combined, entries);
     preproc3_program::Program stages = preproc3_program::table_stages_of(obj);
@@ -233,7 +211,7 @@ void set_rescale(Preproc3Object& obj, const Depth& depth) {
 
 // The saturation matrix and the clamp of its results. Saturation maps input
 // levels to output levels when it is the last stage, else to internal levels.
-void build_saturation(Preproc3Object& obj, BlockCursor& blocks, std::int8_t saturation,
+void build_saturation(Preproc3Object& obj, AlignedBlocks& blocks, std::int8_t saturation,
                       const Depth& depth) {
     if (obj.uses_saturation == 0) {
         return;
@@ -302,7 +280,7 @@ std::uint32_t hbc2_create_preproc3(const std::int16_t* midtone, const std::uint1
     obj->uses_combined = static_cast<std::int32_t>(flags & colour_flags::combined_tables);
     const Depth& depth = depth_table[obj->depth_mode];
 
-    BlockCursor blocks(out);
+    AlignedBlocks blocks(out, head_bytes);
     set_rescale(*obj, depth);
     build_saturation(*obj, blocks, saturation, depth);
     build_stage_tables(*obj, blocks, stages, depth, midtone, curves, contrast, brightness,

@@ -2,6 +2,7 @@
 
 #include "colour/preproc3_program.h"
 #include "colour/preproc_sample_order.h"
+#include "colour/skip_mask.h"
 
 #include <type_traits>
 
@@ -22,7 +23,7 @@ void transform_row(const Preproc3Object& obj, const void* in, const std::uint8_t
     const In* source = static_cast<const In*>(in);
     Out* target = static_cast<Out*>(out);
     for (std::uint32_t i = 0; i < count; ++i, source += o.size, target += o.size) {
-        if (mask != nullptr && (mask[i >> 3] & (0x80u >> (i & 7))) != 0) {
+        if (pixel_skipped(mask, i)) {
             for (int k = 0; k < o.size; ++k) {
                 target[k] = 0;
             }

@@ -1,5 +1,6 @@
 #include "colour/preproc_grey.h"
 
+#include "colour/aligned_blocks.h"
 #include "colour/colour_flags.h"
 #include "colour/preproc_grey_row.h"
 #include "colour/preproc_grey_tables.h"
@@ -20,10 +21,6 @@ bool in_range(int value, int limit) {
 
 int entries_of(std::uint32_t flags) {
     return 1 << preproc_grey_row::table_bits(flags);
-}
-
-std::uintptr_t align8(std::uintptr_t address) {
-    return (address + 7) & ~std::uintptr_t{7};
 }
 
 preproc_grey_row::Layout layout_of(std::uint32_t format) {
@@ -77,15 +74,12 @@ std::uint32_t hbc2_create_preproc(std::int8_t balance1, std::int8_t balance2, st
     obj->highlight = highlight;
     obj->shadow = shadow;
 
-    std::uintptr_t next = reinterpret_cast<std::uintptr_t>(out) + head_bytes;
+    AlignedBlocks blocks(out, head_bytes);
     for (int t = 0; t < preproc_table::count; ++t) {
-        if (!active[t]) {
-            continue;
+        if (active[t]) {
+            obj->tables[t] = {blocks.take<std::uint16_t>(static_cast<std::size_t>(n)),
+                              static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(n)};
         }
-        next = align8(next);
-        obj->tables[t] = {reinterpret_cast<std::uint16_t*>(next), static_cast<std::uint16_t>(n),
-                          static_cast<std::uint16_t>(n)};
-        next += 2 * static_cast<std::uintptr_t>(n);
     }
 
     namespace build = preproc_grey_tables;

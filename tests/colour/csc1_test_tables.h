@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/colour/bit_writer.h"
 #include "tests/support/colour/csc1_table_encoder.h"
 
 #include <array>
@@ -22,24 +23,14 @@ inline Csc1TableContent csc1_two_point_content(const std::array<Csc1Rgb16, 8>& n
 // Bytes from a string of '0' and '1' (other characters separate groups for
 // reading), most significant bit first, padded with zeros to whole words.
 inline std::vector<std::uint8_t> csc1_bits_to_words(const std::string& text) {
-    std::vector<std::uint8_t> bytes;
-    unsigned used = 0;
+    test_support::BitWriter bits;
     for (char ch : text) {
-        if (ch != '0' && ch != '1') {
-            continue;
+        if (ch == '0' || ch == '1') {
+            bits.write(ch == '1' ? 1 : 0, 1);
         }
-        if (used % 8 == 0) {
-            bytes.push_back(0);
-        }
-        if (ch == '1') {
-            bytes.back() |= static_cast<std::uint8_t>(0x80 >> (used % 8));
-        }
-        ++used;
     }
-    while (bytes.size() % 4 != 0) {
-        bytes.push_back(0);
-    }
-    return bytes;
+    bits.pad_to_word();
+    return bits.bytes();
 }
 
 // The header and node arrays of a 2x2x2 table (nodes 0 and 0x8000) followed by

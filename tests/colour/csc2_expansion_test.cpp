@@ -79,7 +79,7 @@ std::vector<std::uint8_t> zero_channels_after(BitWriter bits, int code_type, int
     return bits.bytes();
 }
 
-Csc2Layout spec_for(const std::string& version, std::uint8_t id, int outputs) {
+Csc2Layout layout_for(const std::string& version, std::uint8_t id, int outputs) {
     Csc2Layout layout;
     layout.version = version;
     layout.table_id = id;
@@ -168,7 +168,7 @@ TEST(Csc2Expansion, RoundTripsThroughTheDeviceTableLayout) {
         const bool packed = c.version == "0011";
         // With the flag byte set the stream holds at most eight channels.
         const int decoded = c.flag != 0 && c.outputs > 8 ? 8 : c.outputs;
-        Csc2Layout layout = spec_for(c.version, c.table_id, c.outputs);
+        Csc2Layout layout = layout_for(c.version, c.table_id, c.outputs);
         layout.flag = c.flag;
         layout.trailer_value = 0xA1B2C3D4u + seed;
         layout.channels =
@@ -214,7 +214,7 @@ TEST(Csc2Expansion, ChannelPlacementByHand) {
     // Channel c holds the value 100 + c everywhere; read back at fixed offsets.
     const auto constant_table = [](const std::string& version, std::uint8_t id, int outputs,
                                    std::uint8_t flag) {
-        Csc2Layout layout = spec_for(version, id, outputs);
+        Csc2Layout layout = layout_for(version, id, outputs);
         layout.flag = flag;
         const int decoded = flag != 0 && outputs > 8 ? 8 : outputs;
         for (int c = 0; c < decoded; ++c) {
@@ -293,7 +293,7 @@ TEST(Csc2Expansion, HandWrittenDifferencesPinBitOrderAndSign) {
         for (int n = 2; n < 4096; ++n) {
             bits.write(packed ? 0b01 : 0b1, packed ? 2 : 1);
         }
-        const Csc2Layout layout = spec_for(packed ? "0011" : "0012", packed ? 0x25 : 0x30, 4);
+        const Csc2Layout layout = layout_for(packed ? "0011" : "0012", packed ? 0x25 : 0x30, 4);
         const Extraction result =
             extract(encode_csc2_with_stream(layout, zero_channels_after(bits, c.code_type, 3)));
         ASSERT_EQ(result.fill_result, 1);
@@ -315,7 +315,7 @@ TEST(Csc2Expansion, PackedValuesStayInTheirField) {
         bits.write(0b01, 2);
     }
     const Extraction result = extract(
-        encode_csc2_with_stream(spec_for("0011", 0x25, 4), zero_channels_after(bits, 6, 3)));
+        encode_csc2_with_stream(layout_for("0011", 0x25, 4), zero_channels_after(bits, 6, 3)));
     ASSERT_EQ(result.fill_result, 1);
     const DeviceTableView view(result.table.data(), result.table.size(), 1);
     EXPECT_EQ(view.value(0, 1), 1055u & 0x3FF);
@@ -333,7 +333,7 @@ TEST(Csc2Expansion, EqualValueChannelsMatchTheEncoder) {
         EXPECT_EQ(stream.size(), (4 * channel_bits + 31) / 32 * 4);
 
         Csc2Layout layout =
-            spec_for(code_type == 6 ? "0011" : "0012", code_type == 6 ? 0x25 : 0x30, 4);
+            layout_for(code_type == 6 ? "0011" : "0012", code_type == 6 ? 0x25 : 0x30, 4);
         layout.channels = {std::vector<std::uint16_t>(4096, 777), std::vector<std::uint16_t>(4096),
                            std::vector<std::uint16_t>(4096), std::vector<std::uint16_t>(4096)};
         EXPECT_EQ(test_support::encode_csc2_stream(layout), stream);
@@ -352,7 +352,7 @@ TEST(Csc2Expansion, SixteenBitSlopesByWidthBand) {
                             1024, 156, 156, 156, 156, 157, 157};
     const std::uint32_t slopes[9] = {0x31F82, 0x31000, 0x21FC0, 0x21000, 0x11FE0,
                                      0x11E02, 0x11000, 0x1FF0,  0x1000};
-    Csc2Layout layout = spec_for("0012", 0x33, 4);
+    Csc2Layout layout = layout_for("0012", 0x33, 4);
     layout.coordinates[0] = 0;
     for (int i = 0; i < 15; ++i) {
         layout.coordinates[i + 1] = static_cast<std::uint16_t>(layout.coordinates[i] + widths[i]);
@@ -368,8 +368,8 @@ TEST(Csc2Expansion, SixteenBitSlopesByWidthBand) {
     EXPECT_EQ(view.curve(0, 15), 4095u);
 }
 
-Csc2Layout valid_spec(const std::string& version) {
-    Csc2Layout layout = spec_for(version, version == "0011" ? 0x25 : 0x30, 4);
+Csc2Layout valid_layout(const std::string& version) {
+    Csc2Layout layout = layout_for(version, version == "0011" ? 0x25 : 0x30, 4);
     layout.channels = sample_csc2_channels(4, version == "0011" ? 1024 : 4096, 7);
     return layout;
 }
@@ -380,7 +380,7 @@ struct FailureCase {
 };
 
 FailureCase with(const char* what, const std::string& version, void (*change)(Csc2Layout&)) {
-    Csc2Layout layout = valid_spec(version);
+    Csc2Layout layout = valid_layout(version);
     change(layout);
     return {what, encode_csc2(layout)};
 }
@@ -388,7 +388,7 @@ FailureCase with(const char* what, const std::string& version, void (*change)(Cs
 TEST(Csc2Expansion, InvalidTablesFailInTheSizeQuery) {
     std::vector<std::uint8_t> entry_116(116, 0);
     std::copy_n("csc20012", 8, entry_116.begin());
-    std::vector<std::uint8_t> cut_stream = encode_csc2(valid_spec("0012"));
+    std::vector<std::uint8_t> cut_stream = encode_csc2(valid_layout("0012"));
     cut_stream.erase(cut_stream.begin() + 400, cut_stream.end() - 6);
 
     const std::vector<FailureCase> cases = {
@@ -449,7 +449,7 @@ TEST(Csc2Expansion, FillWithOneByteTooLittleCapacityFails) {
     for (const std::string version : {"0011", "0012"}) {
         SCOPED_TRACE(version);
         std::vector<std::uint8_t> container =
-            build_table_container({{table_name, encode_csc2(valid_spec(version)), {}, {}}});
+            build_table_container({{table_name, encode_csc2(valid_layout(version)), {}, {}}});
         const TableBuffer in{static_cast<std::uint32_t>(container.size()), container.data()};
         const std::uint32_t size = expanded_size(version, 4);
         GuardedBuffer buffer(size - 1, 0x77);
@@ -462,7 +462,7 @@ TEST(Csc2Expansion, FillWithOneByteTooLittleCapacityFails) {
 
 TEST(Csc2Expansion, CapacityBeyondTheTableIsClearedAndNotCounted) {
     std::vector<std::uint8_t> container =
-        build_table_container({{table_name, encode_csc2(valid_spec("0012")), {}, {}}});
+        build_table_container({{table_name, encode_csc2(valid_layout("0012")), {}, {}}});
     const TableBuffer in{static_cast<std::uint32_t>(container.size()), container.data()};
     const std::uint32_t size = expanded_size("0012", 4);
     GuardedBuffer buffer(size + 100, 0x77);
@@ -479,7 +479,7 @@ TEST(Csc2Expansion, CapacityBeyondTheTableIsClearedAndNotCounted) {
 }
 
 TEST(Csc2Expansion, Csc2WithExpandedSizeIsStillExpanded) {
-    Csc2Layout layout = valid_spec("0012");
+    Csc2Layout layout = valid_layout("0012");
     const std::size_t natural = encode_csc2(layout).size();
     const std::uint32_t size = expanded_size("0012", 4);
     ASSERT_LT(natural, size);

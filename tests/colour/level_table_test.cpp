@@ -20,8 +20,8 @@ namespace {
 using test_support::build_level_table;
 using test_support::DeviceTableView;
 using test_support::GuardedBuffer;
+using test_support::level_table_layout;
 using test_support::level_table_sample_level;
-using test_support::level_table_spec;
 using test_support::LevelTableLayout;
 using test_support::unit_gain;
 
@@ -74,7 +74,7 @@ TEST(LevelTable, SizeQueryByChannelCount) {
     for (int count = 0; count <= 12; ++count) {
         SCOPED_TRACE(count);
         const Compiled result =
-            compile(build_level_table(level_table_spec(static_cast<std::uint8_t>(count))));
+            compile(build_level_table(level_table_layout(static_cast<std::uint8_t>(count))));
         ASSERT_EQ(result.query_result, 1);
         EXPECT_EQ(result.query_size, count <= 6 ? 65776u : 131536u);
         EXPECT_EQ(result.fill_result, 1);
@@ -115,7 +115,7 @@ TEST(LevelTable, TableCheckFailures) {
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.what);
-        LevelTableLayout layout = level_table_spec(2);
+        LevelTableLayout layout = level_table_layout(2);
         c.change(layout);
         std::vector<std::uint8_t> bytes = build_level_table(layout);
         const TableBuffer in{static_cast<std::uint32_t>(bytes.size()), bytes.data()};
@@ -135,11 +135,11 @@ std::vector<std::uint8_t> cut(std::vector<std::uint8_t> bytes, std::size_t size)
 
 TEST(LevelTable, CompilationFailures) {
     const auto with_levels = [](std::array<std::uint16_t, 16> levels) {
-        LevelTableLayout layout = level_table_spec(2);
+        LevelTableLayout layout = level_table_layout(2);
         layout.levels = levels;
         return build_level_table(layout);
     };
-    const std::vector<std::uint8_t> valid = build_level_table(level_table_spec(2));
+    const std::vector<std::uint8_t> valid = build_level_table(level_table_layout(2));
     ASSERT_EQ(valid.size(), 116u + 72 * 2);
     struct Case {
         const char* what;
@@ -178,7 +178,7 @@ TEST(LevelTable, CompilationFailures) {
 }
 
 TEST(LevelTable, ArgumentAndOutputSizeFailures) {
-    std::vector<std::uint8_t> bytes = build_level_table(level_table_spec(2));
+    std::vector<std::uint8_t> bytes = build_level_table(level_table_layout(2));
     TableBuffer in{static_cast<std::uint32_t>(bytes.size()), bytes.data()};
     TableBuffer out{untouched_size, nullptr};
     EXPECT_EQ(hbc2_create_mpht(nullptr, &out, 0, 0), 0);
@@ -205,7 +205,7 @@ TEST(LevelTable, CentreOfThePlaneCopiesTheSamples) {
         for (std::uint8_t count : {1, 6, 7, 12}) {
             SCOPED_TRACE("encoding " + std::to_string(encoding) + " channels " +
                          std::to_string(count));
-            LevelTableLayout layout = level_table_spec(count, encoding);
+            LevelTableLayout layout = level_table_layout(count, encoding);
             for (auto& gains : layout.gains) {
                 gains = {3 * unit_gain, 0, unit_gain / 2, 7, 9, 11, 13, 15, 17, 19};
             }
@@ -242,7 +242,7 @@ TEST(LevelTable, CentreOfThePlaneCopiesTheSamples) {
 }
 
 TEST(LevelTable, ChannelSixStartsTheSecondBlock) {
-    LevelTableLayout layout = level_table_spec(7);
+    LevelTableLayout layout = level_table_layout(7);
     layout.samples[6] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     const Compiled result = compile(build_level_table(layout));
     ASSERT_EQ(result.fill_result, 1);
@@ -300,7 +300,7 @@ std::array<double, 15> vertex_gains(const std::array<std::uint32_t, 10>& raw) {
 
 TEST(LevelTable, GainsFollowPlanarInterpolation) {
     std::mt19937 random(11);
-    LevelTableLayout layout = level_table_spec(3);
+    LevelTableLayout layout = level_table_layout(3);
     for (int k = 0; k < 3; ++k) {
         for (int j = 0; j < 16; ++j) {
             layout.samples[k][j] = static_cast<std::uint16_t>(2500 + 100 * j + 7 * k);
@@ -332,7 +332,7 @@ TEST(LevelTable, GainsFollowPlanarInterpolation) {
 }
 
 TEST(LevelTable, GainsAreUnsignedAndNodesClamped) {
-    LevelTableLayout layout = level_table_spec(2);
+    LevelTableLayout layout = level_table_layout(2);
     layout.samples[0].fill(100);
     layout.samples[1].fill(100);
     layout.gains[0].fill(0x80000000u); // 2048.0, or a negative gain if read signed
@@ -344,7 +344,7 @@ TEST(LevelTable, GainsAreUnsignedAndNodesClamped) {
 }
 
 TEST(LevelTable, LevelScalingTruncates) {
-    LevelTableLayout layout = level_table_spec(1);
+    LevelTableLayout layout = level_table_layout(1);
     for (int i = 0; i < 15; ++i) {
         layout.levels[i] = static_cast<std::uint16_t>(4096 * i);
     }
@@ -366,10 +366,10 @@ TEST(LevelTable, LevelScalingTruncates) {
 // compressed 16-bit device table with the same id, block value and evenly
 // spaced coordinates.
 TEST(LevelTable, FramingMatchesTheExpandedDeviceTable) {
-    LevelTableLayout level_spec = level_table_spec(7);
-    level_spec.table_id = 0x54;
-    level_spec.block_value = 0xCAFEF00D;
-    const Compiled compiled = compile(build_level_table(level_spec), 20, -10);
+    LevelTableLayout level_layout = level_table_layout(7);
+    level_layout.table_id = 0x54;
+    level_layout.block_value = 0xCAFEF00D;
+    const Compiled compiled = compile(build_level_table(level_layout), 20, -10);
     ASSERT_EQ(compiled.fill_result, 1);
 
     test_support::Csc2Layout csc2;
@@ -399,7 +399,7 @@ TEST(LevelTable, FramingMatchesTheExpandedDeviceTable) {
 }
 
 TEST(LevelTable, EveryPrefixOfATableIsRefusedSafely) {
-    const std::vector<std::uint8_t> bytes = build_level_table(level_table_spec(2, 3));
+    const std::vector<std::uint8_t> bytes = build_level_table(level_table_layout(2, 3));
     for (std::size_t size = 0; size <= bytes.size(); ++size) {
         SCOPED_TRACE(size);
         const Compiled result = compile(cut(bytes, size));

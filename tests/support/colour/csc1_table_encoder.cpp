@@ -1,41 +1,13 @@
 #include "tests/support/colour/csc1_table_encoder.h"
 
+#include "tests/support/colour/bit_writer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
 #include <stdexcept>
 
 namespace {
-
-class MsbFirstBits {
-  public:
-    void put(std::uint32_t value, unsigned count) {
-        for (unsigned i = count; i-- > 0;) {
-            if (used_ % 8 == 0) {
-                bytes_.push_back(0);
-            }
-            if ((value >> i) & 1u) {
-                bytes_.back() |= static_cast<std::uint8_t>(0x80u >> (used_ % 8));
-            }
-            ++used_;
-        }
-    }
-    void pad_to_length(std::size_t length) {
-        bytes_.resize(length, 0);
-        used_ = bytes_.size() * 8;
-    }
-    void pad_to_bytes(std::size_t multiple) {
-        while (bytes_.size() % multiple != 0) {
-            bytes_.push_back(0);
-        }
-        used_ = bytes_.size() * 8;
-    }
-    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-
-  private:
-    std::vector<std::uint8_t> bytes_;
-    std::size_t used_ = 0;
-};
 
 void put_be16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -49,17 +21,18 @@ void put_be16(std::vector<std::uint8_t>& out, std::uint16_t v) {
 std::vector<std::uint8_t> encode_packed(const Csc1TableContent& content, unsigned bits) {
     const std::size_t group = bits == 12 ? 2 : bits == 10 ? 4 : 1;
     const std::size_t n = content.grid.size();
-    MsbFirstBits out;
+    test_support::BitWriter out;
     for (std::size_t first = 0; first < n; first += group) {
-        const std::size_t start = out.bytes().size();
+        const std::size_t start = out.bit_count();
         const std::size_t last = std::min(n, first + group);
         for (std::size_t k = first; k < last; ++k) {
             for (std::uint16_t v : content.grid[k]) {
-                out.put(v >> (16 - bits), bits);
+                out.write(v >> (16 - bits), bits);
             }
         }
         if (last - first < group) {
-            out.pad_to_length(start + (bits == 12 ? 6 : 4 * (last - first)));
+            const std::size_t length = bits == 12 ? 6 : 4 * (last - first);
+            out.write(0, static_cast<unsigned>(start + 8 * length - out.bit_count()));
         }
     }
     return out.bytes();
@@ -67,33 +40,33 @@ std::vector<std::uint8_t> encode_packed(const Csc1TableContent& content, unsigne
 
 // Per channel: 8 raw bits for node 0, then for every further node the
 // difference d = previous - value in its shortest class.
-void encode_differences(const Csc1TableContent& content, MsbFirstBits& out) {
+void encode_differences(const Csc1TableContent& content, test_support::BitWriter& out) {
     for (unsigned channel = 0; channel < 3; ++channel) {
         int previous = content.grid[0][channel] >> 8;
-        out.put(static_cast<std::uint32_t>(previous), 8);
+        out.write(static_cast<std::uint32_t>(previous), 8);
         for (std::size_t k = 1; k < content.grid.size(); ++k) {
             const int value = content.grid[k][channel] >> 8;
             const int d = previous - value;
             if (d == 0) {
-                out.put(0b000, 3);
+                out.write(0b000, 3);
             } else if (d >= -16 && d <= 15) {
-                out.put(0b1, 1);
-                out.put(static_cast<std::uint32_t>(d + 16), 5);
+                out.write(0b1, 1);
+                out.write(static_cast<std::uint32_t>(d + 16), 5);
             } else if (d >= -64 && d <= -17) {
-                out.put(0b01, 2);
-                out.put(static_cast<std::uint32_t>(d + 64), 6);
+                out.write(0b01, 2);
+                out.write(static_cast<std::uint32_t>(d + 64), 6);
             } else if (d >= 16 && d <= 31) {
-                out.put(0b01, 2);
-                out.put(static_cast<std::uint32_t>(d + 32), 6);
+                out.write(0b01, 2);
+                out.write(static_cast<std::uint32_t>(d + 32), 6);
             } else {
-                out.put(0b001, 3);
-                out.put(static_cast<std::uint32_t>(d + 256), 9);
+                out.write(0b001, 3);
+                out.write(static_cast<std::uint32_t>(d + 256), 9);
             }
             previous = value;
         }
     }
     // The reader loads whole 32-bit words from the start of the grid data.
-    out.pad_to_bytes(4);
+    out.pad_to_word();
 }
 
 double bent(double t, double bend) {
@@ -131,7 +104,7 @@ std::vector<std::uint8_t> csc1_encode_table(const Csc1TableContent& content) {
         }
     }
     if (content.encoding == 7) {
-        MsbFirstBits stream;
+        test_support::BitWriter stream;
         encode_differences(content, stream);
         out.insert(out.end(), stream.bytes().begin(), stream.bytes().end());
     } else {

@@ -6,7 +6,7 @@
 
 namespace test_support {
 
-LevelTableLayout level_table_spec(std::uint8_t channel_count, std::uint8_t sample_encoding) {
+LevelTableLayout level_table_layout(std::uint8_t channel_count, std::uint8_t sample_encoding) {
     LevelTableLayout layout;
     layout.channel_count = channel_count;
     layout.sample_encoding = sample_encoding;

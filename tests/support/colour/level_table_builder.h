@@ -32,7 +32,7 @@ inline constexpr std::uint32_t unit_gain = 1u << 20;
 
 // A valid layout of count channels: samples that rise
 // along the grey axis, all gains 1.0.
-LevelTableLayout level_table_spec(std::uint8_t channel_count, std::uint8_t sample_encoding = 1);
+LevelTableLayout level_table_layout(std::uint8_t channel_count, std::uint8_t sample_encoding = 1);
 
 // The header, the three level axes, the samples (one-byte samples 16 to a
 // channel at 116 + 16 k, the rest of the 32 C sample bytes zero) and the gains
