@@ -6,7 +6,6 @@
 #include "colour/preproc3_row.h"
 #include "colour/preproc3_tables.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cstring>
 
