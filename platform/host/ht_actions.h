@@ -11,11 +11,11 @@
 #include <utility>
 
 #include "platform/host/ht_device_types.h"
+#include "platform/host/ht_rendition.h"
+#include "platform/host/ht_shared_image.h"
 #include "platform/host/ht_smart_pointer.h"
 
 class HT_Plotter_Device_Data;
-class HT_Rendition;
-class HT_Shared_Image;
 
 using HT_Rendition_Ref = const HT_Smart_Pointer<HT_Rendition>&;
 
