@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string_view>
 
 #include "device/raster_driver.h"
+#include "device/raster_errors.h"
 #include "platform/host/ht_plotter_io.h"
 #include "shared/custom_keys.h"
 #include "tests/support/plotter_model/definition_fixture.h"
@@ -90,6 +92,24 @@ class DeviceTest : public DefinitionTest {
             .res_color_mem_entry(2, -2, {{300, 300}, {600, 600}});
     }
 };
+
+// Checks that the call throws the device's exception of this type, with the
+// message id, location and detail, the English resource library and the
+// device source's revision text.
+template <class Exception, class Call>
+void expect_device_error(Call&& call, std::uint32_t message_id, std::u16string_view location,
+                         std::u16string_view detail) {
+    try {
+        call();
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.get_message_id(), message_id);
+        EXPECT_EQ(error.get_location(), location);
+        EXPECT_EQ(error.get_detail(), detail);
+        EXPECT_EQ(error.get_revision(), kRasterRevision);
+        EXPECT_EQ(error.get_module(), get_resource_module());
+    }
+}
 
 // Drives the in-process device on a standard host definition of the plot.
 class DeviceRun : public hostsim::HostRun {

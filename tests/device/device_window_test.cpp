@@ -7,7 +7,6 @@
 #include <string>
 
 #include "device/pixel_rounding.h"
-#include "device/raster_errors.h"
 #include "tests/device/device_fixture.h"
 
 namespace {
@@ -165,15 +164,8 @@ TEST_P(MissingPieceTest, IsAMissingObjectAndChangesNothing) {
     const Window before = run.access().window();
     const auto dot_before = run.device()->actions().function<ht_action::draw_dci_dot>();
     const float scale_before = run.device()->current_renderer_options().get_pattern_scale();
-    try {
-        run.device()->establish_all();
-        FAIL() << "no exception";
-    } catch (const HT_Error& error) {
-        EXPECT_EQ(error.get_message_id(), 101u);
-        EXPECT_EQ(error.get_location(), u"RASTER_Driver::establish_configuration");
-        EXPECT_EQ(error.get_detail(), u".\\raster");
-        EXPECT_EQ(error.get_revision(), kRasterRevision);
-    }
+    expect_device_error<HT_Error>([&] { run.device()->establish_all(); }, 101,
+                                  u"RASTER_Driver::establish_configuration", u".\\raster");
     EXPECT_EQ(run.access().window(), before);
     EXPECT_EQ(run.device()->actions().function<ht_action::draw_dci_dot>(), dot_before);
     EXPECT_EQ(run.device()->current_renderer_options().get_pattern_scale(), scale_before);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "device/palette_rgb_table.h"
-#include "device/raster_errors.h"
 #include "tests/device/device_fixture.h"
 
 namespace {
@@ -102,15 +101,9 @@ TEST_F(PaletteTest, RgbAfterAPaletteLeavesThePaletteAndBothImageActions) {
 
 TEST_F(PaletteTest, AnUnknownColourSystemIsKeptAndRefused) {
     DeviceRun run(plot().res_color_mem_entry(3, 4, {{300, 300}}).select(3, 0));
-    try {
-        run.drive({}, Step::definition);
-        FAIL() << "no exception";
-    } catch (const HT_Severe_Error& error) {
-        EXPECT_EQ(error.get_message_id(), 102u);
-        EXPECT_EQ(error.get_location(), u"RASTER_Driver::spd_initialize_palette");
-        EXPECT_EQ(error.get_detail(), u"The colour system is not supported.");
-        EXPECT_EQ(error.get_revision(), kRasterRevision);
-    }
+    expect_device_error<HT_Severe_Error>([&] { run.drive({}, Step::definition); }, 102,
+                                         u"RASTER_Driver::spd_initialize_palette",
+                                         u"The colour system is not supported.");
     EXPECT_EQ(run.access().color_system(), 3);
     EXPECT_EQ(run.device()->current_renderer_options().get_color_system(), 3);
 }
@@ -118,14 +111,9 @@ TEST_F(PaletteTest, AnUnknownColourSystemIsKeptAndRefused) {
 TEST_F(PaletteTest, AFailedInstallLeavesOnlyTheBackground) {
     DeviceRun run(plot().custom_item(u"RASTER_RGB_Back_Color", 0x123456).select(palette_entry, 0));
     host_faults::refuse_once("HT_Palette::install");
-    try {
-        run.drive({}, Step::definition);
-        FAIL() << "no exception";
-    } catch (const HT_Severe_Error& error) {
-        EXPECT_EQ(error.get_message_id(), 102u);
-        EXPECT_EQ(error.get_location(), u"RASTER_Driver::spd_initialize_palette");
-        EXPECT_EQ(error.get_detail(), u"The palette could not be installed.");
-    }
+    expect_device_error<HT_Severe_Error>([&] { run.drive({}, Step::definition); }, 102,
+                                         u"RASTER_Driver::spd_initialize_palette",
+                                         u"The palette could not be installed.");
     const HT_Palette& palette = run.access().palette();
     EXPECT_EQ(palette.get_entry(0), 0xFF563412u);
     for (int index = 1; index < HT_Palette::size; ++index) {
@@ -138,13 +126,8 @@ TEST_F(PaletteTest, AFailedInstallLeavesOnlyTheBackground) {
 
 TEST_F(PaletteTest, AChosenEntryThatIsNotThereIsAMissingObject) {
     DeviceRun run(plot().select(7, 0));
-    try {
-        run.drive({}, Step::definition);
-        FAIL() << "no exception";
-    } catch (const HT_Error& error) {
-        EXPECT_EQ(error.get_message_id(), 101u);
-        EXPECT_EQ(error.get_location(), u"RASTER_Driver::spd_initialize_palette");
-    }
+    expect_device_error<HT_Error>([&] { run.drive({}, Step::definition); }, 101,
+                                  u"RASTER_Driver::spd_initialize_palette", u".\\raster");
 }
 
 } // namespace

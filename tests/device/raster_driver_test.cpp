@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "device/raster_errors.h"
 #include "tests/device/device_fixture.h"
 
 namespace {
@@ -67,16 +66,8 @@ TEST_P(ErrorHandlerFailureTest, ThrowsObjectNotMadeAndLeaksNothing) {
     DeviceRun run(plot());
     run.drive({}, Step::create);
     host_allocator::fail_allocations_of(GetParam().refused_type);
-    try {
-        run.drive({}, Step::error_handler);
-        FAIL() << "no exception";
-    } catch (const HT_Error& error) {
-        EXPECT_EQ(error.get_message_id(), 100u);
-        EXPECT_EQ(error.get_location(), u".\\raster");
-        EXPECT_EQ(error.get_detail(), GetParam().detail);
-        EXPECT_EQ(error.get_revision(), kRasterRevision);
-        EXPECT_EQ(error.get_module(), get_resource_module());
-    }
+    expect_device_error<HT_Error>([&] { run.drive({}, Step::error_handler); }, 100, u".\\raster",
+                                  GetParam().detail);
     EXPECT_EQ(run.access().error_handler().get(), run.error_handler().get())
         << "the handler is kept";
     EXPECT_FALSE(run.access().plotter_io());
@@ -133,14 +124,8 @@ TEST_F(RasterDriverTest, GetPlotterDefinitionGivesANewDefinitionEachTime) {
     EXPECT_EQ(run.access().own_definition(), own);
 
     host_allocator::fail_allocations_of("HT_RASTER_Plotter_Definition");
-    try {
-        delete run.device()->get_plotter_definition();
-        FAIL() << "no exception";
-    } catch (const HT_Error& error) {
-        EXPECT_EQ(error.get_message_id(), 101u);
-        EXPECT_EQ(error.get_location(), u"RASTER_Driver::get_plotter_definition");
-        EXPECT_EQ(error.get_detail(), u".\\raster");
-    }
+    expect_device_error<HT_Error>([&] { delete run.device()->get_plotter_definition(); }, 101,
+                                  u"RASTER_Driver::get_plotter_definition", u".\\raster");
 }
 
 // The writes of one page, with the plotter output misbehaving as told.

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "device/raster_errors.h"
 #include "platform/text/utf.h"
 #include "tests/device/device_fixture.h"
 
@@ -56,17 +55,10 @@ class SettingsIntakeTest : public DeviceTest {
         run.drive({}, Step::definition);
     }
 
+    // Located at another operation, as the host has always been told.
     static void expect_intake_error(DeviceRun& run) {
-        try {
-            run.drive({}, Step::definition);
-            FAIL() << "no exception";
-        } catch (const HT_Error& error) {
-            EXPECT_EQ(error.get_message_id(), 101u);
-            // The label of another operation, as the host has always been told.
-            EXPECT_EQ(error.get_location(), u"RASTER_Driver::set_error_handler");
-            EXPECT_EQ(error.get_detail(), u".\\raster");
-            EXPECT_EQ(error.get_revision(), kRasterRevision);
-        }
+        expect_device_error<HT_Error>([&] { run.drive({}, Step::definition); }, 101,
+                                      u"RASTER_Driver::set_error_handler", u".\\raster");
     }
 };
 
