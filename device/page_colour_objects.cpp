@@ -1,5 +1,7 @@
 #include "device/page_colour_objects.h"
 
+#include "device/vector_clones.h"
+
 #include "colour/colour_flags.h"
 #include "colour/csc1_conversion.h"
 #include "colour/preproc3.h"
@@ -13,6 +15,35 @@ namespace {
 
 // Saturation of the colour engine when the page's strength is set.
 constexpr std::int8_t kStrengthSaturation = -15;
+
+VECTOR_CLONES
+void interleave(const std::uint8_t* __restrict red, const std::uint8_t* __restrict green,
+                const std::uint8_t* __restrict blue, std::size_t count,
+                std::uint8_t* __restrict rgb) {
+    for (std::size_t x = 0; x < count; ++x) {
+        rgb[3 * x] = red[x];
+        rgb[3 * x + 1] = green[x];
+        rgb[3 * x + 2] = blue[x];
+    }
+}
+
+VECTOR_CLONES
+void deinterleave(const std::uint8_t* __restrict rgb, std::size_t count,
+                  std::uint8_t* __restrict red, std::uint8_t* __restrict green,
+                  std::uint8_t* __restrict blue) {
+    for (std::size_t x = 0; x < count; ++x) {
+        red[x] = rgb[3 * x];
+        green[x] = rgb[3 * x + 1];
+        blue[x] = rgb[3 * x + 2];
+    }
+}
+
+void take_first_samples(const std::uint8_t* __restrict rgb, std::size_t count,
+                        std::uint8_t* __restrict plane) {
+    for (std::size_t x = 0; x < count; ++x) {
+        plane[x] = rgb[3 * x];
+    }
+}
 
 } // namespace
 
@@ -133,11 +164,7 @@ std::optional<Failed_Call> Page_Colour_Objects::convert_row(Page_Row_Buffers& ro
         static_cast<std::uint32_t>(std::clamp<std::int64_t>(print_width, 0, std::int64_t(room)));
     std::uint8_t* in = rows.pixels_in.data();
     std::uint8_t* out = rows.pixels_out.data();
-    for (std::uint32_t x = 0; x < count; ++x) {
-        in[3 * x] = rows.plane0[x];
-        in[3 * x + 1] = rows.plane1[x];
-        in[3 * x + 2] = rows.plane2[x];
-    }
+    interleave(rows.plane0.data(), rows.plane1.data(), rows.plane2.data(), count, in);
 
     if (conversion() == nullptr || hbc2_xform_csc1(conversion(), in, nullptr, count, out) == 0) {
         return Failed_Call::xform_csc1;
@@ -157,14 +184,10 @@ std::optional<Failed_Call> Page_Colour_Objects::convert_row(Page_Row_Buffers& ro
     if (done == 0) {
         return Failed_Call::xform_preproc;
     }
-    for (std::uint32_t x = 0; x < count; ++x) {
-        rows.plane0[x] = in[3 * x];
-    }
-    if (m_kind != Page_Kind::grey) {
-        for (std::uint32_t x = 0; x < count; ++x) {
-            rows.plane1[x] = in[3 * x + 1];
-            rows.plane2[x] = in[3 * x + 2];
-        }
+    if (m_kind == Page_Kind::grey) {
+        take_first_samples(in, count, rows.plane0.data());
+    } else {
+        deinterleave(in, count, rows.plane0.data(), rows.plane1.data(), rows.plane2.data());
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "device/raster_row_reader.h"
 
 #include "device/swap_black_and_white.h"
+#include "device/vector_clones.h"
 
 #include <algorithm>
 #include <cstring>
@@ -49,6 +50,33 @@ Rgb printed_rgb(const std::uint8_t* pixel, bool grey) {
         rgb.red = rgb.green = rgb.blue = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
     }
     return rgb;
+}
+
+// Pixels begin..end of a 32-bit row into the planes with black and white
+// exchanged, without a branch per pixel so that the loop can be vectorised;
+// returns the OR of the inverted AND of each pixel's samples (0: all white).
+VECTOR_CLONES
+std::uint8_t exchange_row(const std::uint8_t* __restrict pixels, std::size_t begin, std::size_t end,
+                          std::uint8_t* __restrict plane0, std::uint8_t* __restrict plane1,
+                          std::uint8_t* __restrict plane2) {
+    std::uint8_t not_white = 0;
+    for (std::size_t x = begin; x < end; ++x) {
+        const std::uint8_t r = pixels[4 * x];
+        const std::uint8_t g = pixels[4 * x + 1];
+        const std::uint8_t b = pixels[4 * x + 2];
+        // All ones where the stored pixel is black (printed white), where it
+        // is white (printed black).
+        const auto black = static_cast<std::uint8_t>(-static_cast<int>((r | g | b) == 0));
+        const auto white = static_cast<std::uint8_t>(-static_cast<int>((r & g & b) == 255));
+        const auto red = static_cast<std::uint8_t>((r | black) & ~white);
+        const auto green = static_cast<std::uint8_t>((g | black) & ~white);
+        const auto blue = static_cast<std::uint8_t>((b | black) & ~white);
+        plane0[x] = red;
+        plane1[x] = green;
+        plane2[x] = blue;
+        not_white |= static_cast<std::uint8_t>(~(red & green & blue));
+    }
+    return not_white;
 }
 
 bool is_white(const Rgb& rgb) {
@@ -106,26 +134,28 @@ std::int32_t Raster_Row_Reader::read_rgb_row(bool grey, std::int32_t window_widt
     const std::int32_t readable = std::min(window_width, m_width);
     const std::int32_t tested = clamp_count(print_width, readable);
     const std::uint8_t* pixels = m_row.data();
-    bool ink = false;
-    std::int32_t x = 0;
-    for (; x < tested; ++x) {
-        const Rgb rgb = printed_rgb(pixels + 4 * x, grey);
-        plane0[x] = rgb.red;
-        plane1[x] = rgb.green;
-        plane2[x] = rgb.blue;
-        ink = ink || !is_white(rgb);
-    }
-    for (; x < readable; ++x) {
-        const Rgb rgb = printed_rgb(pixels + 4 * x, grey);
-        plane0[x] = rgb.red;
-        plane1[x] = rgb.green;
-        plane2[x] = rgb.blue;
+    std::uint8_t not_white = 0;
+    if (grey) {
+        for (std::int32_t x = 0; x < readable; ++x) {
+            const Rgb rgb = printed_rgb(pixels + 4 * x, true);
+            plane0[x] = rgb.red;
+            plane1[x] = rgb.green;
+            plane2[x] = rgb.blue;
+            if (x < tested) {
+                not_white |= static_cast<std::uint8_t>(~(rgb.red & rgb.green & rgb.blue));
+            }
+        }
+    } else {
+        const auto tested_end = static_cast<std::size_t>(tested);
+        not_white = exchange_row(pixels, 0, tested_end, plane0, plane1, plane2);
+        exchange_row(pixels, tested_end, static_cast<std::size_t>(readable), plane0, plane1,
+                     plane2);
     }
     // Beyond the image: background, which prints as white.
     for (std::uint8_t* plane : {plane0, plane1, plane2}) {
-        std::fill(plane + x, plane + window_width, std::uint8_t{255});
+        std::fill(plane + readable, plane + window_width, std::uint8_t{255});
     }
-    return ink ? kInk : kBlank;
+    return not_white != 0 ? kInk : kBlank;
 }
 
 std::int32_t Raster_Row_Reader::read_palette_row(std::int32_t window_width, std::uint8_t* plane0,
