@@ -64,8 +64,8 @@ std::uint8_t exchange_row(const std::uint8_t* __restrict pixels, std::size_t beg
         const std::uint8_t r = pixels[4 * x];
         const std::uint8_t g = pixels[4 * x + 1];
         const std::uint8_t b = pixels[4 * x + 2];
-        // All ones where the stored pixel is black (printed white), where it
-        // is white (printed black).
+        // All ones where the stored pixel is black (it prints white), and
+        // where it is white (it prints black).
         const auto black = static_cast<std::uint8_t>(-static_cast<int>((r | g | b) == 0));
         const auto white = static_cast<std::uint8_t>(-static_cast<int>((r & g & b) == 255));
         const auto red = static_cast<std::uint8_t>((r | black) & ~white);
