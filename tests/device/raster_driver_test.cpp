@@ -172,6 +172,23 @@ INSTANTIATE_TEST_SUITE_P(
         LatchCase{"NoJobStatus", {.short_write_at = 1}, false, {1, 0, 0}, {4}, 2, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RasterDriverTest, PagesDrawThroughTheDevicesOwnActions) {
+    DeviceRun run(plot());
+    int drawn = 0;
+    const hostsim::Page page{
+        {}, [&](const HT_Action_Table& actions) {
+            EXPECT_EQ(&actions, &run.device()->actions());
+            const HT_Smart_Pointer<HT_Rendition> rendition(host_new<HT_Rendition>());
+            EXPECT_TRUE(
+                actions.call<ht_action::draw_dci_dot>(rendition, HT_DCI_Point{1, 1, 0}, nullptr));
+            EXPECT_TRUE(actions.call<ht_action::clear_drawing_buffer>());
+            ++drawn;
+        }};
+    run.drive({page, page}, Step::pages);
+    EXPECT_EQ(drawn, 2);
+    EXPECT_EQ(run.last_step(), Step::pages);
+}
+
 TEST_F(RasterDriverTest, SmallOperationsWithoutWhatTheyNeed) {
     DeviceRun run(plot());
     run.drive({}, Step::create);

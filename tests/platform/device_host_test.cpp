@@ -13,6 +13,7 @@
 #include "platform/host/ht_plotter_class_factory.h"
 #include "platform/host/ht_plotter_device_data.h"
 #include "platform/host/ht_plotter_io.h"
+#include "platform/host/standard_drawing.h"
 
 namespace {
 
@@ -69,6 +70,44 @@ TEST(PlotterDeviceTest, PassesAndActionsReachTheDeviceAsRegistered) {
     EXPECT_EQ(device.actions().entry(-1).function, nullptr);
     EXPECT_EQ(device.actions().entry(HT_Action_Table::size).function, nullptr);
     EXPECT_TRUE(device.standard_actions());
+}
+
+TEST(StandardDrawingTest, RecordsEachRoutineWithItsArguments) {
+    standard_drawing::clear();
+    RecordingDevice device;
+    const HT_Smart_Pointer<HT_Rendition> rendition(host_new<HT_Rendition>());
+    const HT_DCI_Point strip[] = {{0, 0, 0}, {10, 0, 0}, {0, 5, 0}, {10, 5, 1}};
+    const HT_Shared_Image image(5, 2);
+    const std::uint8_t rows[2] = {0xF0, 0x0F};
+    HD_Fill_2DI_Polygon(&device, rendition, 3, &strip[1], 1, 30, true, false);
+    HD_Standard_Draw_DCI_Polytriangle(&device, rendition, 4, strip);
+    HD_Standard_Draw_DCI_Image(&device, rendition, strip[3], &image);
+    HD_Standard_Draw_DCI_Bitonal_Image(&device, rendition, strip[0], strip[3], 1, rows, 3);
+
+    using standard_drawing::Routine;
+    const std::vector<standard_drawing::Call>& calls = standard_drawing::calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].routine, Routine::fill_2di_polygon);
+    EXPECT_EQ(calls[0].points, (std::vector<HT_DCI_Point>(&strip[1], &strip[4])));
+    EXPECT_EQ(calls[0].host_value, 1);
+    EXPECT_EQ(calls[0].width, 30);
+    EXPECT_TRUE(calls[0].wide);
+    EXPECT_FALSE(calls[0].host_flag);
+    EXPECT_EQ(calls[1].routine, Routine::polytriangle);
+    EXPECT_EQ(calls[1].points.size(), 4u);
+    EXPECT_EQ(calls[2].routine, Routine::image);
+    EXPECT_EQ(calls[2].points, (std::vector<HT_DCI_Point>{strip[3]}));
+    EXPECT_EQ(calls[2].image, &image);
+    EXPECT_EQ(calls[3].routine, Routine::bitonal_image);
+    EXPECT_EQ(calls[3].points, (std::vector<HT_DCI_Point>{strip[0], strip[3]}));
+    EXPECT_EQ(calls[3].rows, rows);
+    EXPECT_EQ(calls[3].row_bytes, 1);
+    EXPECT_EQ(calls[3].bitonal_format, 3);
+    for (const standard_drawing::Call& call : calls) {
+        EXPECT_EQ(call.device, &device);
+        EXPECT_EQ(call.rendition, rendition.get());
+    }
+    standard_drawing::clear();
 }
 
 // An L of non-integer corners, a unit square with a square hole, and an
