@@ -9,6 +9,12 @@
 
 inline constexpr const char16_t* kRasterSource = u".\\raster";
 inline constexpr const char16_t* kRasterRevision = u"$Workfile: raster $ $Revision: 37 $";
+// The drawing actions' own source.
+inline constexpr const char16_t* kRasterDrawRevision = u"$Workfile: rasterdraw $ $Revision: 33 $";
+
+// Resource text ids of the details.
+inline constexpr std::uint32_t kTextNotMade = 100;
+inline constexpr std::uint32_t kTextUnknownColorSystem = 116;
 
 // The resource library's text for the id; empty when it has none.
 std::u16string resource_text(std::uint32_t id);
@@ -18,4 +24,8 @@ std::u16string resource_text(std::uint32_t id);
 // HT_Error 101 at the location, with the device's source as detail.
 [[noreturn]] void throw_missing(const char16_t* location);
 // HT_Severe_Error 102 at the location, with the resource text of the id as detail.
-[[noreturn]] void throw_severe(const char16_t* location, std::uint32_t text_id);
+[[noreturn]] void throw_severe(const char16_t* location, std::uint32_t text_id,
+                               const char16_t* revision = kRasterRevision);
+// HT_Error 100 of the drawing source at the location, with the resource text
+// of id 100 as detail.
+[[noreturn]] void throw_drawing_not_made(const char16_t* location);

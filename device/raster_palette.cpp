@@ -14,7 +14,6 @@ namespace {
 
 constexpr int first_grey_entry = 217;
 constexpr std::uint32_t text_install_failed = 115;
-constexpr std::uint32_t text_unknown_color_system = 116;
 
 // Entry 0: the background, whose setting holds it as 0x00BBGGRR.
 void set_background_entry(HT_Palette& palette, std::uint32_t back_color) {
@@ -81,6 +80,6 @@ void RASTER_Driver::spd_initialize_palette() {
         m_actions.set<ht_action::draw_bitonal_image>(this, raster_plotter_draw_bitonal_image);
         break;
     default:
-        throw_severe(method_label::spd_initialize_palette, text_unknown_color_system);
+        throw_severe(method_label::spd_initialize_palette, kTextUnknownColorSystem);
     }
 }

@@ -1,5 +1,6 @@
 #include "tests/device/device_fixture.h"
 
+#include <array>
 #include <stdexcept>
 
 std::int32_t& RasterDriverTestAccess::setting(CustomKey key) const {
@@ -73,4 +74,29 @@ bool RasterDriverTestAccess::fields_as_constructed() const {
            d.m_color_match == 0 && d.m_x_repeat == 1 && d.m_y_repeat == 1 &&
            all_zero(d.m_paper_name) && all_zero(d.m_cip_path) && all_zero(d.m_temp_path) &&
            d.m_raster_buffer.m_image == nullptr && d.m_plotter_definition == nullptr;
+}
+
+void RasterDriverTestAccess::create_page_image(HT_Job_Status* job_status) const {
+    driver.m_job_status = job_status;
+    const std::int32_t width = driver.m_window_width + 1;
+    const std::int32_t height = driver.m_window_height + 1;
+    switch (driver.m_color_system) {
+    case 0: {
+        std::array<Atil::RgbColor, 256> palette{};
+        for (int i = 0; i < 256; ++i) {
+            const std::uint32_t color = driver.m_palette.get_entry(i);
+            palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(color >> 16),
+                                                    static_cast<std::uint8_t>(color >> 8),
+                                                    static_cast<std::uint8_t>(color), 255};
+        }
+        driver.m_raster_buffer.create_palette_image(width, height, palette);
+        break;
+    }
+    case 1:
+        driver.m_raster_buffer.create_image(width, height, Raster_Buffer::kThirtyTwoBits, 3);
+        break;
+    default:
+        driver.m_raster_buffer.create_image(width, height, Raster_Buffer::kOneBit, 3);
+        break;
+    }
 }

@@ -67,6 +67,15 @@ struct RasterDriverTestAccess {
     // Every field that construction sets, as an all-in-one check.
     bool fields_as_constructed() const;
 
+    // Makes the page image as page start does, (W + 1) x (H + 1) pixels of
+    // the device window: for colour system 0 the palette image of the
+    // device's palette (alpha 255), else 32 bits per pixel for colour system
+    // 1 and 1 bit for the others; and takes the job status for the page.
+    void create_page_image(HT_Job_Status* job_status) const;
+    Raster_Buffer& page() const { return driver.m_raster_buffer; }
+    std::int32_t& resolution() const { return driver.m_resolution; }
+    std::int32_t& request_serial() const { return driver.m_request_serial; }
+
     RASTER_Driver& driver;
 };
 
@@ -95,10 +104,11 @@ class DeviceTest : public DefinitionTest {
 
 // Checks that the call throws the device's exception of this type, with the
 // message id, location and detail, the English resource library and the
-// device source's revision text.
+// revision text of the device's source (or the one given).
 template <class Exception, class Call>
 void expect_device_error(Call&& call, std::uint32_t message_id, std::u16string_view location,
-                         std::u16string_view detail) {
+                         std::u16string_view detail,
+                         std::u16string_view revision = kRasterRevision) {
     try {
         call();
         ADD_FAILURE() << "no exception";
@@ -106,7 +116,7 @@ void expect_device_error(Call&& call, std::uint32_t message_id, std::u16string_v
         EXPECT_EQ(error.get_message_id(), message_id);
         EXPECT_EQ(error.get_location(), location);
         EXPECT_EQ(error.get_detail(), detail);
-        EXPECT_EQ(error.get_revision(), kRasterRevision);
+        EXPECT_EQ(error.get_revision(), revision);
         EXPECT_EQ(error.get_module(), get_resource_module());
     }
 }
