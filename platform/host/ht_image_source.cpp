@@ -82,13 +82,23 @@ class NearestEntry {
 HT_Image_Source::HT_Image_Source(std::int32_t width, std::int32_t height,
                                  std::vector<std::uint32_t> pixels, std::int32_t left,
                                  std::int32_t bottom)
-    : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_pixels(std::move(pixels)) {
-    // Missing pixels read as transparent.
-    m_pixels.resize(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
+    : HT_Image_Source(
+          width, height,
+          [width, pixels = std::move(pixels)](std::int32_t column, std::int32_t row) {
+              // Missing pixels read as transparent.
+              const auto index = static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                                 static_cast<std::size_t>(column);
+              return index < pixels.size() ? pixels[index] : 0u;
+          },
+          left, bottom) {}
+
+HT_Image_Source::HT_Image_Source(std::int32_t width, std::int32_t height, Pixel_Function pixel,
+                                 std::int32_t left, std::int32_t bottom)
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_pixel(std::move(pixel)) {
     m_record.left = left;
     m_record.bottom = bottom;
-    m_record.right = left + width - 1;
-    m_record.top = bottom + height - 1;
+    m_record.right = left + m_width - 1;
+    m_record.top = bottom + m_height - 1;
     m_record.request = on_request;
     m_record.release = on_release;
     m_record.user_data = this;
@@ -103,6 +113,11 @@ void HT_Image_Source::error_at_strip(int number, bool second_field) {
 
 void HT_Image_Source::no_strip_at(int number) {
     m_no_strip_at = number;
+}
+
+void HT_Image_Source::deliver_bytes(std::vector<std::uint8_t> bytes, std::int32_t stride) {
+    m_bytes = std::move(bytes);
+    m_bytes_stride = stride;
 }
 
 Ism_Strip* HT_Image_Source::on_request(Ism_Request* request, void* user_data, void**) {
@@ -164,19 +179,25 @@ Ism_Strip* HT_Image_Source::deliver(const Ism_Request& request) {
         return nullptr;
     }
     auto delivered = std::make_unique<Delivered>();
+    if (!m_bytes.empty()) {
+        delivered->data = m_bytes;
+        delivered->strip.data = delivered->data.data();
+        delivered->strip.stride = m_bytes_stride;
+        m_out.push_back(std::move(delivered));
+        return &m_out.back()->strip;
+    }
     const std::size_t stride = row_bytes + static_cast<std::size_t>(std::max(m_padding, 0));
     delivered->data.assign(stride * rows, 0);
     NearestEntry nearest(request.palette, palette_size(request.bits_per_pixel));
     for (std::size_t i = 0; i < rows; ++i) {
         // Data row i is source row last_row - i.
         const auto picture_row =
-            static_cast<std::size_t>(top - (request.last_row - std::int64_t(i)));
-        const std::uint32_t* from = m_pixels.data() +
-                                    picture_row * static_cast<std::size_t>(m_width) +
-                                    static_cast<std::size_t>(request.left - m_record.left);
+            static_cast<std::int32_t>(top - (request.last_row - static_cast<std::int64_t>(i)));
+        const std::int32_t first_column = request.left - m_record.left;
         std::uint8_t* to = delivered->data.data() + i * stride;
         for (std::size_t j = 0; j < width; ++j) {
-            const std::uint32_t color = from[j];
+            const std::uint32_t color =
+                m_pixel(first_column + static_cast<std::int32_t>(j), picture_row);
             switch (request.bits_per_pixel) {
             case 32:
                 to[4 * j] = red_of(color);

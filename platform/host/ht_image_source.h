@@ -21,6 +21,7 @@
 // Test controls script failures and record what the device asked and gave
 // back.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,10 @@
 class HT_Image_Source {
   public:
     HT_Image_Source(std::int32_t width, std::int32_t height, std::vector<std::uint32_t> pixels,
+                    std::int32_t left = 0, std::int32_t bottom = 0);
+    // A picture whose pixel at (column, row from the top) the function gives.
+    using Pixel_Function = std::function<std::uint32_t(std::int32_t column, std::int32_t row)>;
+    HT_Image_Source(std::int32_t width, std::int32_t height, Pixel_Function pixel,
                     std::int32_t left = 0, std::int32_t bottom = 0);
     ~HT_Image_Source();
     HT_Image_Source(const HT_Image_Source&) = delete;
@@ -44,6 +49,8 @@ class HT_Image_Source {
     void no_strip_at(int number);
     // Each strip row gets this many bytes of padding after its pixels.
     void pad_rows(std::int32_t bytes) { m_padding = bytes; }
+    // Every strip holds these bytes, rows stride apart, whatever was asked.
+    void deliver_bytes(std::vector<std::uint8_t> bytes, std::int32_t stride);
 
     // One request as received, with the palette entries and clip outline it
     // pointed to (the outline as many points as the contour set's 32-bit
@@ -70,8 +77,10 @@ class HT_Image_Source {
     Ism_Source m_record{};
     std::int32_t m_width;
     std::int32_t m_height;
-    std::vector<std::uint32_t> m_pixels;
+    Pixel_Function m_pixel;
     std::int32_t m_padding = 0;
+    std::vector<std::uint8_t> m_bytes;
+    std::int32_t m_bytes_stride = 0;
     int m_error_at = 0;
     bool m_error_in_second = false;
     int m_no_strip_at = 0;
