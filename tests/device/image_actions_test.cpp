@@ -331,7 +331,9 @@ TEST_F(DrawingTest, SharedImagesGoToTheHostAtTheirPointOrToTheStripDrawerAtTheir
     EXPECT_EQ(standard_drawing::calls()[1].points, (std::vector<HT_DCI_Point>{{-3, INT32_MAX, 0}}));
 
     // One column of five rows, red 1 (top) to 5 (bottom).
-    HT_Image_Source source(1, 5, {0xFF010000, 0xFF020000, 0xFF030000, 0xFF040000, 0xFF050000});
+    HT_Image_Source source(
+        1, 5,
+        std::vector<std::uint32_t>{0xFF010000, 0xFF020000, 0xFF030000, 0xFF040000, 0xFF050000});
     const HT_Shared_Image source_image(5, HT_Shared_Image::image_source_format, &source.record());
     page.actions().call<ht_action::draw_dc_image>(page.rendition(), 10.9f, 10.9f, 0.5f,
                                                   &source_image);
@@ -383,7 +385,8 @@ TEST_F(DrawingTest, ActionsAfterACancelReleasedThePageDrawNothing) {
             raster_plotter_draw_bitonal_image(page.device(), page.rendition(), strip[2], strip[1],
                                               16, rows.data(), 7);
             page.actions().call<ht_action::clear_drawing_buffer>();
-            HT_Image_Source source(2, 2, {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000});
+            HT_Image_Source source(
+                2, 2, std::vector<std::uint32_t>{0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000});
             page.drawing().source_image({0, 5, 0}, source);
             EXPECT_TRUE(source.requests().empty());
             EXPECT_TRUE(standard_drawing::calls().empty());
