@@ -2,22 +2,23 @@
 
 // How the drawing actions encode a host colour (0xAARRGGBB) in the page
 // image of each colour system.
+#include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
-
-#include "device/swap_black_and_white.h"
 
 // A 32-bit page pixel: the bytes red, green, blue, alpha in memory order,
-// pure black and pure white exchanged.
+// pure black and pure white exchanged. Written without branches, so that
+// loops over rows of pixels vectorise.
 inline std::uint32_t rgb32_page_value(std::uint32_t color) noexcept {
-    auto red = static_cast<std::uint8_t>(color >> 16);
-    auto green = static_cast<std::uint8_t>(color >> 8);
-    auto blue = static_cast<std::uint8_t>(color);
-    swap_black_and_white(red, green, blue);
-    const std::uint8_t bytes[4] = {red, green, blue, static_cast<std::uint8_t>(color >> 24)};
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
+    const std::uint32_t rgb = color & 0xFFFFFFu;
+    // All three bytes flip for black and white alike.
+    const std::uint32_t flip = (rgb == 0 || rgb == 0xFFFFFFu) ? 0xFFFFFFu : 0u;
+    const std::uint32_t value = color ^ flip; // 0xAARRGGBB
+    if constexpr (std::endian::native == std::endian::little) {
+        return (value & 0xFF00FF00u) | ((value >> 16) & 0xFFu) | ((value & 0xFFu) << 16);
+    } else {
+        return (value << 8) | (value >> 24);
+    }
 }
 
 // A 1-bit page pixel: 1 when exactly one of the colour and the background
@@ -27,3 +28,7 @@ inline std::uint8_t bitonal_page_value(std::uint32_t color, std::uint32_t back_c
     const bool black_background = (back_color & 0xFFFFFFu) == 0;
     return black != black_background ? 1 : 0;
 }
+
+// Pixels of a row of host colours (0xAARRGGBB in memory order, not aligned)
+// as 32-bit page pixels.
+void rgb32_page_row(const std::uint8_t* colors, std::uint32_t* pixels, std::size_t count) noexcept;

@@ -17,8 +17,10 @@ constexpr int kHostFacePattern = 64;
 
 // The dot's page pixel value: the colour passed with the dot, else the
 // rendition's current colour, encoded for the colour system.
-std::uint32_t dot_value(const DrawingDevice& device, HT_Rendition_Ref rendition,
-                        const std::uint32_t* color, const char16_t* location) {
+[[gnu::always_inline]] inline std::uint32_t dot_value(const DrawingDevice& device,
+                                                      HT_Rendition_Ref rendition,
+                                                      const std::uint32_t* color,
+                                                      const char16_t* location) {
     switch (device.color_system()) {
     case 0:
         return color != nullptr ? (*color & 0xFFu) : rendition->get_color_index();
@@ -32,26 +34,61 @@ std::uint32_t dot_value(const DrawingDevice& device, HT_Rendition_Ref rendition,
     }
 }
 
-// Puts the value at page column x, row y; pixels outside the page image and
-// a page of another depth are left alone.
-void put_pixel(Atil::ImageContext& page, std::int32_t color_system, std::int64_t x, std::int64_t y,
+// Puts the value at page column x, row y; the page image leaves pixels
+// outside it, and a page of another depth, alone.
+void put_pixel(Atil::ImageContext& page, std::int32_t color_system, std::int32_t x, std::int32_t y,
                std::uint32_t value) {
-    const Atil::Size size = page.size();
-    if (x < 0 || y < 0 || x >= size.width || y >= size.height) {
-        return;
-    }
-    const auto column = static_cast<std::int32_t>(x);
-    const auto row = static_cast<std::int32_t>(y);
     switch (color_system) {
     case 0:
-        page.put8(column, row, static_cast<std::uint8_t>(value));
+        page.put8(x, y, static_cast<std::uint8_t>(value));
         break;
     case 1:
-        page.put32(column, row, value);
+        page.put32(x, y, value);
         break;
     default:
-        page.put1(column, row, static_cast<std::uint8_t>(value));
+        page.put1(x, y, static_cast<std::uint8_t>(value));
         break;
+    }
+}
+
+// A block dot: its first column and row on the page, and the part of it
+// inside the page image, end limits exclusive.
+struct Block {
+    int size;
+    std::int64_t first_column;
+    std::int64_t first_row;
+    std::int64_t left;
+    std::int64_t right;
+    std::int64_t top;
+    std::int64_t bottom;
+};
+
+// Puts the pixels of the block that lie inside the page image and, with a
+// clip contour, inside the contour at their device point (column, h - row);
+// with a contour the 2 x 2 block is visited row by row, the 4 x 4 block
+// column by column, each from its top row down.
+template <class Put>
+void put_block(const Block& block, const HT_Contour_Set_Data* contour, std::int64_t h, float z,
+               Put put) {
+    if (contour == nullptr) {
+        for (auto row = static_cast<std::int32_t>(block.top); row < block.bottom; ++row) {
+            for (auto column = static_cast<std::int32_t>(block.left); column < block.right;
+                 ++column) {
+                put(column, row);
+            }
+        }
+        return;
+    }
+    for (int outer = 0; outer < block.size; ++outer) {
+        for (int inner = 0; inner < block.size; ++inner) {
+            const std::int64_t column = block.first_column + (block.size == 2 ? inner : outer);
+            const std::int64_t row = block.first_row + (block.size == 2 ? outer : inner);
+            if (column >= block.left && column < block.right && row >= block.top &&
+                row < block.bottom &&
+                contour->point_inside(static_cast<float>(column), static_cast<float>(h - row), z)) {
+                put(static_cast<std::int32_t>(column), static_cast<std::int32_t>(row));
+            }
+        }
     }
 }
 
@@ -119,21 +156,35 @@ void raster_plotter_draw_over400dpi_dci_dot(HT_Plotter_Device_Data* device_data,
             first_row = h - 3;
         }
     }
-    const std::int32_t color_system = device.color_system();
+    // The block's part inside the page image, end limits exclusive.
+    const Atil::Size image = page->size();
+    const Block block{size,
+                      first_column,
+                      first_row,
+                      std::max<std::int64_t>(first_column, 0),
+                      std::min<std::int64_t>(first_column + size, image.width),
+                      std::max<std::int64_t>(first_row, 0),
+                      std::min<std::int64_t>(first_row + size, image.height)};
+    if (block.left >= block.right || block.top >= block.bottom) {
+        return;
+    }
     const HT_Smart_Pointer<HT_Contour_Set_Data> contour = rendition->get_clip_contour();
     const auto z = static_cast<float>(point.z);
-    // The 2 x 2 block row by row, the 4 x 4 block column by column, each
-    // from its top row down.
-    for (int outer = 0; outer < size; ++outer) {
-        for (int inner = 0; inner < size; ++inner) {
-            const std::int64_t column = first_column + (size == 2 ? inner : outer);
-            const std::int64_t row = first_row + (size == 2 ? outer : inner);
-            if (contour && !contour->point_inside(static_cast<float>(column),
-                                                  static_cast<float>(h - row), z)) {
-                continue;
-            }
-            put_pixel(*page, color_system, column, row, value);
-        }
+    switch (device.color_system()) {
+    case 0:
+        put_block(block, contour.get(), h, z, [page, value](std::int32_t x, std::int32_t y) {
+            page->put8(x, y, static_cast<std::uint8_t>(value));
+        });
+        break;
+    case 1:
+        put_block(block, contour.get(), h, z,
+                  [page, value](std::int32_t x, std::int32_t y) { page->put32(x, y, value); });
+        break;
+    default:
+        put_block(block, contour.get(), h, z, [page, value](std::int32_t x, std::int32_t y) {
+            page->put1(x, y, static_cast<std::uint8_t>(value));
+        });
+        break;
     }
 }
 

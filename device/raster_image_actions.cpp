@@ -156,12 +156,7 @@ void raster_plotter_draw_rgb32_image(HT_Plotter_Device_Data* device_data, HT_Ren
          page_row <= last_visible_row(device, area); ++page_row) {
         const std::uint8_t* source =
             rows + (page_row - area.first_row) * stride + (first_column - area.first_column) * 4;
-        for (std::uint32_t& pixel : row) {
-            std::uint32_t color = 0;
-            std::memcpy(&color, source, sizeof color);
-            pixel = rgb32_page_value(color);
-            source += 4;
-        }
+        rgb32_page_row(source, row.data(), row.size());
         page->putRow(page_row, first_column, static_cast<std::int64_t>(row.size()), row.data());
     }
 }
