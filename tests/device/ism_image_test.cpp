@@ -350,6 +350,7 @@ TEST_F(DrawingTest, TemporaryImageStripsArePastedAtTheirTopLeft) {
             pixels.push_back(palette.get_entry(entry));
         }
         HT_Image_Source source(2, 2, pixels);
+        source.pad_rows(3);
         raster_plotter_draw_dci_ism_image(page.device(), page.rendition(), {4, 6, 0},
                                           &source.record());
         const std::int32_t top = page.H - 7;
@@ -434,6 +435,18 @@ TEST_F(DrawingTest, StripErrorsEndTheDrawingAfterGivingTheStripBack) {
             EXPECT_EQ(page.marked().empty(), !c.first_strip_drawn) << c.name;
         }
     }
+}
+
+// One-row strips of an image taller than the 16-bit strip count holds.
+TEST_F(DrawingTest, StripCountIsClampedWhereTheRequestHoldsIt) {
+    const DrawingPage page(1);
+    HT_Image_Source source(140000, 40000, [](std::int32_t, std::int32_t) { return 0xFFFF0000u; });
+    source.no_strip_at(2);
+    raster_plotter_draw_dci_ism_image(page.device(), page.rendition(), {0, 0, 0}, &source.record());
+    ASSERT_EQ(source.requests().size(), 2u);
+    EXPECT_EQ(source.requests()[0].request.strip_count, 32767);
+    EXPECT_EQ(source.requests()[1].request.strip_number, 2);
+    EXPECT_EQ(source.requests()[1].request.first_row, 39998);
 }
 
 TEST_F(DrawingTest, CancelBetweenStripsKeepsWhatWasDrawnAndThePage) {
