@@ -17,14 +17,15 @@ class DrawingDevice {
     // The first step of every action: tells the device that it draws.
     void activate() { m_driver.set_active_driver(&m_driver); }
 
-    // True when the job status reports a cancel; the page image is then
-    // released for the rest of the page.
-    bool page_cancelled() {
-        if (m_driver.is_job_cancelled() == 0) {
-            return false;
+    // The start of an action that polls for a cancel: activates the device
+    // and polls; a cancel releases the page image for the rest of the page.
+    // The page's context to draw into, or null when there is none.
+    Atil::ImageContext* start_drawing() {
+        activate();
+        if (m_driver.is_job_cancelled() != 0) {
+            m_driver.m_raster_buffer.release_image();
         }
-        m_driver.m_raster_buffer.release_image();
-        return true;
+        return page();
     }
     bool job_cancelled() { return m_driver.is_job_cancelled() != 0; }
 

@@ -97,11 +97,7 @@ void put_block(const Block& block, const HT_Contour_Set_Data* contour, std::int6
 void raster_plotter_draw_dci_dot(HT_Plotter_Device_Data* device_data, HT_Rendition_Ref rendition,
                                  const HT_DCI_Point& point, const std::uint32_t* color) {
     DrawingDevice device(device_data);
-    device.activate();
-    if (device.page_cancelled()) {
-        return;
-    }
-    Atil::ImageContext* page = device.page();
+    Atil::ImageContext* page = device.start_drawing();
     if (page == nullptr) {
         return;
     }
@@ -125,11 +121,7 @@ void raster_plotter_draw_over400dpi_dci_dot(HT_Plotter_Device_Data* device_data,
                                             HT_Rendition_Ref rendition, const HT_DCI_Point& point,
                                             const std::uint32_t* color) {
     DrawingDevice device(device_data);
-    device.activate();
-    if (device.page_cancelled()) {
-        return;
-    }
-    Atil::ImageContext* page = device.page();
+    Atil::ImageContext* page = device.start_drawing();
     if (page == nullptr) {
         return;
     }
@@ -192,8 +184,7 @@ void raster_plotter_draw_dci_polytriangle(HT_Plotter_Device_Data* device_data,
                                           HT_Rendition_Ref rendition, int count,
                                           const HT_DCI_Point* points) {
     DrawingDevice device(device_data);
-    device.activate();
-    if (device.page_cancelled() || device.page() == nullptr) {
+    if (device.start_drawing() == nullptr) {
         return;
     }
     if (rendition->get_clip_contour() || rendition->get_face_pattern() == kHostFacePattern) {

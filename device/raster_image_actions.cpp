@@ -66,11 +66,7 @@ std::int64_t last_visible_row(const DrawingDevice& device, const PageRectangle& 
 // The start of a rectangle action: the page it draws into, or null when the
 // page was cancelled, there is none or it is not of the given depth.
 Atil::ImageContext* rectangle_page(DrawingDevice& device, int bits_per_pixel) {
-    device.activate();
-    if (device.page_cancelled()) {
-        return nullptr;
-    }
-    Atil::ImageContext* page = device.page();
+    Atil::ImageContext* page = device.start_drawing();
     return page != nullptr && page->bitsPerPixel() == bits_per_pixel ? page : nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/host/ht_contour_set.h"
 #include "platform/imaging/pixel_rows.h"
 #include "tests/benchmarks/run_times_reporter.h"
+#include "tests/support/device/page_image.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,23 +34,9 @@ struct RasterDriverTestAccess {
         driver.m_window_height = height - 1;
         driver.m_back_color = 0xFFFFFFFF;
         driver.m_current_renderer_options.set_bitonal_format(3);
-        switch (color_system) {
-        case 0: {
-            std::array<Atil::RgbColor, 256> palette{};
-            driver.m_raster_buffer.create_palette_image(width, height, palette);
-            break;
-        }
-        case 1:
-            driver.m_raster_buffer.create_image(width, height, Raster_Buffer::kThirtyTwoBits, 3);
-            break;
-        default:
-            driver.m_raster_buffer.create_image(width, height, Raster_Buffer::kOneBit, 3);
-            break;
-        }
+        test_support::create_page_image(driver.m_raster_buffer, color_system, width - 1, height - 1,
+                                        driver.m_palette);
         return device;
-    }
-    static Atil::Image& page(HT_Plotter_Device_Data* device) {
-        return *static_cast<RASTER_Driver*>(device)->m_raster_buffer.m_image;
     }
 };
 
@@ -314,14 +301,5 @@ void print_ratios(const RunTimesReporter& reporter) {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    register_benchmarks();
-    RunTimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    print_ratios(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return run_benchmarks(argc, argv, register_benchmarks, print_ratios);
 }

@@ -1,7 +1,8 @@
 #include "tests/device/device_fixture.h"
 
-#include <array>
 #include <stdexcept>
+
+#include "tests/support/device/page_image.h"
 
 std::int32_t& RasterDriverTestAccess::setting(CustomKey key) const {
     switch (key) {
@@ -78,25 +79,7 @@ bool RasterDriverTestAccess::fields_as_constructed() const {
 
 void RasterDriverTestAccess::create_page_image(HT_Job_Status* job_status) const {
     driver.m_job_status = job_status;
-    const std::int32_t width = driver.m_window_width + 1;
-    const std::int32_t height = driver.m_window_height + 1;
-    switch (driver.m_color_system) {
-    case 0: {
-        std::array<Atil::RgbColor, 256> palette{};
-        for (int i = 0; i < 256; ++i) {
-            const std::uint32_t color = driver.m_palette.get_entry(i);
-            palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(color >> 16),
-                                                    static_cast<std::uint8_t>(color >> 8),
-                                                    static_cast<std::uint8_t>(color), 255};
-        }
-        driver.m_raster_buffer.create_palette_image(width, height, palette);
-        break;
-    }
-    case 1:
-        driver.m_raster_buffer.create_image(width, height, Raster_Buffer::kThirtyTwoBits, 3);
-        break;
-    default:
-        driver.m_raster_buffer.create_image(width, height, Raster_Buffer::kOneBit, 3);
-        break;
-    }
+    test_support::create_page_image(driver.m_raster_buffer, driver.m_color_system,
+                                    driver.m_window_width, driver.m_window_height,
+                                    driver.m_palette);
 }

@@ -25,79 +25,62 @@ std::vector<std::uint8_t> index_rows(int rows, int row_bytes) {
     return data;
 }
 
+// Where a rectangle lands: page columns column..column + columns - 1 of rows
+// row..row + rows - 1 take source row (page row - row) from source column
+// first_source_column on; no columns, nothing lands.
+struct Placement {
+    std::int32_t column = 0;
+    std::int32_t row = 0;
+    std::int32_t columns = 0;
+    std::int32_t rows = 0;
+    std::int32_t first_source_column = 0;
+};
+
+// The page the placement gives when source pixel (r, c) has the value
+// value(r, c).
+template <class Value> PixelValues placed(const Placement& placement, Value value) {
+    PixelValues page;
+    for (std::int32_t r = 0; r < placement.rows; ++r) {
+        for (std::int32_t c = 0; c < placement.columns; ++c) {
+            page[{placement.column + c, placement.row + r}] =
+                value(r, placement.first_source_column + c);
+        }
+    }
+    return page;
+}
+
+std::uint32_t index_value(std::int32_t row, std::int32_t column) {
+    return static_cast<std::uint32_t>(row * 16 + column + 1);
+}
+
 struct RectangleCase {
     const char* name;
     HT_DCI_Point first;
     HT_DCI_Point second;
     int row_bytes;
-    int rows; // of the source
-    // (page column, page row) -> (source row, source column)
-    std::vector<std::pair<Pixel, Pixel>> expected;
+    int source_row_bytes;
+    Placement placement;
 };
-
-// The expected page as values row * 16 + column + 1 of the source.
-PixelValues index_page(const std::vector<std::pair<Pixel, Pixel>>& expected) {
-    PixelValues page;
-    for (const auto& [at, from] : expected) {
-        page[at] = static_cast<std::uint32_t>(from.first * 16 + from.second + 1);
-    }
-    return page;
-}
 
 // On the 300 dpi window of 39 x 16.
 TEST_F(DrawingTest, Index8RectangleInEitherCornerOrderClippedAndNeverReadPastItsRows) {
     const std::int32_t W = 39;
     const std::int32_t H = 16;
     const RectangleCase cases[] = {
-        {"TopLeft",
-         {0, H, 0},
-         {3, H - 1, 0},
-         8,
-         2,
-         {{{0, 0}, {0, 0}},
-          {{1, 0}, {0, 1}},
-          {{2, 0}, {0, 2}},
-          {{3, 0}, {0, 3}},
-          {{0, 1}, {1, 0}},
-          {{1, 1}, {1, 1}},
-          {{2, 1}, {1, 2}},
-          {{3, 1}, {1, 3}}}},
-        {"CornersSwapped",
-         {3, H - 1, 0},
-         {0, H, 0},
-         8,
-         2,
-         {{{0, 0}, {0, 0}},
-          {{1, 0}, {0, 1}},
-          {{2, 0}, {0, 2}},
-          {{3, 0}, {0, 3}},
-          {{0, 1}, {1, 0}},
-          {{1, 1}, {1, 1}},
-          {{2, 1}, {1, 2}},
-          {{3, 1}, {1, 3}}}},
-        {"OverBottomRight",
-         {W - 1, 1, 0},
-         {W + 2, -2, 0},
-         4,
-         4,
-         {{{W - 1, H - 1}, {0, 0}}, {{W, H - 1}, {0, 1}}, {{W - 1, H}, {1, 0}}, {{W, H}, {1, 1}}}},
-        {"ShortRows",
-         {5, 5, 0},
-         {8, 4, 0},
-         2,
-         2,
-         {{{5, H - 5}, {0, 0}}, {{6, H - 5}, {0, 1}}, {{5, H - 4}, {1, 0}}, {{6, H - 4}, {1, 1}}}},
-        {"TopLeftOffPage", {2, H, 0}, {-1, H - 1, 0}, 4, 2, {}},
-        {"FirstCornerOffWindow", {W + 1, H, 0}, {W - 2, H - 1, 0}, 4, 2, {}},
-        {"NegativeRowLength", {0, H, 0}, {3, H - 1, 0}, -8, 2, {}},
+        {"TopLeft", {0, H, 0}, {3, H - 1, 0}, 8, 8, {0, 0, 4, 2}},
+        {"CornersSwapped", {3, H - 1, 0}, {0, H, 0}, 8, 8, {0, 0, 4, 2}},
+        {"OverBottomRight", {W - 1, 1, 0}, {W + 2, -2, 0}, 4, 4, {W - 1, H - 1, 2, 2}},
+        {"ShortRows", {5, 5, 0}, {8, 4, 0}, 2, 2, {5, H - 5, 2, 2}},
+        {"TopLeftOffPage", {2, H, 0}, {-1, H - 1, 0}, 4, 4, {}},
+        {"FirstCornerOffWindow", {W + 1, H, 0}, {W - 2, H - 1, 0}, 4, 4, {}},
+        {"NegativeRowLength", {0, H, 0}, {3, H - 1, 0}, -8, 8, {}},
     };
     for (const RectangleCase& c : cases) {
         const DrawingPage page;
-        const std::vector<std::uint8_t> rows =
-            index_rows(c.rows, c.row_bytes < 0 ? 8 : c.row_bytes);
+        const std::vector<std::uint8_t> rows = index_rows(4, c.source_row_bytes);
         page.actions().call<ht_action::draw_index8_image>(page.rendition(), c.first, c.second,
                                                           c.row_bytes, rows.data());
-        EXPECT_EQ(page.contents(), index_page(c.expected)) << c.name;
+        EXPECT_EQ(page.contents(), placed(c.placement, index_value)) << c.name;
     }
 }
 
@@ -119,75 +102,27 @@ std::vector<std::uint8_t> rgb_rows(int rows, int row_bytes) {
 
 TEST_F(DrawingTest, Rgb32RectangleTakesItsWidthFromTheCornersAndItsStrideFromTheRowLength) {
     const std::int32_t H = 16;
-    const struct {
-        const char* name;
-        HT_DCI_Point first;
-        HT_DCI_Point second;
-        int row_bytes;
-        int source_row_bytes;
-        std::vector<std::pair<Pixel, Pixel>> expected;
-    } cases[] = {
-        {"Packed",
-         {2, 5, 0},
-         {4, 4, 0},
-         12,
-         12,
-         {{{2, H - 5}, {0, 0}},
-          {{3, H - 5}, {0, 1}},
-          {{4, H - 5}, {0, 2}},
-          {{2, H - 4}, {1, 0}},
-          {{3, H - 4}, {1, 1}},
-          {{4, H - 4}, {1, 2}}}},
-        {"NoRowLength",
-         {2, 5, 0},
-         {4, 4, 0},
-         0,
-         12,
-         {{{2, H - 5}, {0, 0}},
-          {{3, H - 5}, {0, 1}},
-          {{4, H - 5}, {0, 2}},
-          {{2, H - 4}, {1, 0}},
-          {{3, H - 4}, {1, 1}},
-          {{4, H - 4}, {1, 2}}}},
-        {"PaddedRows",
-         {2, 5, 0},
-         {4, 4, 0},
-         16,
-         16,
-         {{{2, H - 5}, {0, 0}},
-          {{3, H - 5}, {0, 1}},
-          {{4, H - 5}, {0, 2}},
-          {{2, H - 4}, {1, 0}},
-          {{3, H - 4}, {1, 1}},
-          {{4, H - 4}, {1, 2}}}},
-        {"ShortRows",
-         {2, 5, 0},
-         {4, 4, 0},
-         8,
-         8,
-         {{{2, H - 5}, {0, 0}}, {{3, H - 5}, {0, 1}}, {{2, H - 4}, {1, 0}}, {{3, H - 4}, {1, 1}}}},
-        {"OverBottomLeft",
-         {1, 1, 0},
-         {-2, -2, 0},
-         16,
-         16,
-         {{{0, H - 1}, {0, 2}}, {{1, H - 1}, {0, 3}}, {{0, H}, {1, 2}}, {{1, H}, {1, 3}}}},
+    const RectangleCase cases[] = {
+        {"Packed", {2, 5, 0}, {4, 4, 0}, 12, 12, {2, H - 5, 3, 2}},
+        {"NoRowLength", {2, 5, 0}, {4, 4, 0}, 0, 12, {2, H - 5, 3, 2}},
+        {"PaddedRows", {2, 5, 0}, {4, 4, 0}, 16, 16, {2, H - 5, 3, 2}},
+        {"ShortRows", {2, 5, 0}, {4, 4, 0}, 8, 8, {2, H - 5, 2, 2}},
+        {"OverBottomLeft", {1, 1, 0}, {-2, -2, 0}, 16, 16, {0, H - 1, 2, 2, 2}},
         {"FirstCornerOffWindow", {-1, 5, 0}, {4, 4, 0}, 12, 12, {}},
+    };
+    const auto rgb_value = [](std::int32_t row, std::int32_t column) {
+        const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(index_value(row, column)), 0x20,
+                                       0x30, 0xFF};
+        std::uint32_t value = 0;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
     };
     for (const auto& c : cases) {
         const DrawingPage page(1);
         const std::vector<std::uint8_t> rows = rgb_rows(4, c.source_row_bytes);
         page.actions().call<ht_action::draw_rgb32_image>(page.rendition(), c.first, c.second,
                                                          c.row_bytes, rows.data());
-        PixelValues expected;
-        for (const auto& [at, from] : c.expected) {
-            const std::uint8_t bytes[4] = {
-                static_cast<std::uint8_t>(from.first * 16 + from.second + 1), 0x20, 0x30, 0xFF};
-            std::uint32_t value = 0;
-            std::memcpy(&value, bytes, 4);
-            expected[at] = value;
-        }
-        EXPECT_EQ(page.contents(), expected) << c.name;
+        EXPECT_EQ(page.contents(), placed(c.placement, rgb_value)) << c.name;
     }
 }
 
@@ -357,12 +292,7 @@ TEST_F(DrawingTest, TheHostDrawsItsOwnImagesThroughTheRectangleActions) {
     page.actions().call<ht_action::draw_dci_image>(page.rendition(), HT_DCI_Point{5, 10, 0},
                                                    &image);
     const std::int32_t H = page.H;
-    EXPECT_EQ(page.contents(), index_page({{{5, H - 10}, {0, 0}},
-                                           {{6, H - 10}, {0, 1}},
-                                           {{7, H - 10}, {0, 2}},
-                                           {{5, H - 9}, {1, 0}},
-                                           {{6, H - 9}, {1, 1}},
-                                           {{7, H - 9}, {1, 2}}}));
+    EXPECT_EQ(page.contents(), placed({5, H - 10, 3, 2}, index_value));
 }
 
 // After a cancel released the page image, later actions draw nothing even
