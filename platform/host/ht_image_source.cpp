@@ -97,8 +97,8 @@ HT_Image_Source::HT_Image_Source(std::int32_t width, std::int32_t height, Pixel_
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_pixel(std::move(pixel)) {
     m_record.left = left;
     m_record.bottom = bottom;
-    m_record.right = left + m_width - 1;
-    m_record.top = bottom + m_height - 1;
+    m_record.right = static_cast<std::int32_t>(std::int64_t{left} + m_width - 1);
+    m_record.top = static_cast<std::int32_t>(std::int64_t{bottom} + m_height - 1);
     m_record.request = on_request;
     m_record.release = on_release;
     m_record.user_data = this;

@@ -121,10 +121,15 @@ void dots(benchmark::State& state, Band band, Depth depth, Clip clip) {
     const auto action =
         band.block == 1 ? raster_plotter_draw_dci_dot : raster_plotter_draw_over400dpi_dci_dot;
     const std::vector<HT_DCI_Point>& points = dot_points();
-    for (auto _ : state) {
+    const auto draw = [&] {
         for (const HT_DCI_Point& point : points) {
             action(device.get(), rendition, point, nullptr);
         }
+    };
+    // Once untimed, so that the page's memory is mapped in as the anchor's is.
+    draw();
+    for (auto _ : state) {
+        draw();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kDotSide * kDotSide);
@@ -184,7 +189,7 @@ void rectangle_copy(benchmark::State& state, Rectangle kind) {
     const std::int32_t left = kind == Rectangle::bitonal_shifted ? 3 : 0;
     const HT_DCI_Point first{left, kPage - 1, 0};
     const HT_DCI_Point second{left + kPage - 1, 0, 0};
-    for (auto _ : state) {
+    const auto copy = [&] {
         switch (kind) {
         case Rectangle::index8:
             raster_plotter_draw_index8_image(device.get(), rendition, first, second, row_bytes,
@@ -199,6 +204,11 @@ void rectangle_copy(benchmark::State& state, Rectangle kind) {
                                               rows.data(), 3);
             break;
         }
+    };
+    // Once untimed, so that the page's memory is mapped in as the anchor's is.
+    copy();
+    for (auto _ : state) {
+        copy();
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(rows.size()));
