@@ -309,23 +309,25 @@ TEST(SampleDatabaseTables, CompressedAndPlainTablesReadBack) {
     LoadedImage loaded = load_image(file.path());
     ASSERT_TRUE(loaded.ok());
     const MediaModeKey key{2, 1, 1};
-    // Medium 101 (first) reads the main file, 104 (fourth) its extra block.
-    for (const auto& [id, index, owner] : {std::tuple{101, 1, 0}, {104, 4, 104}}) {
+    // Medium 101 (plain) reads the main file, 104 (photo) its extra block.
+    for (const auto& [id, entry, owner] : {std::tuple{101, 1, 0}, {104, 2, 104}}) {
         SCOPED_TRACE(id);
         const auto medium = static_cast<std::uint16_t>(id);
         const auto csc1 = fetch_twice([&](std::uint8_t* out, std::uint32_t capacity) {
             return clip3GetCsc1Table(loaded.image(), medium, &key, out, capacity);
         });
-        EXPECT_EQ(csc1.bytes, sample_table_payload(model, 3, index, owner));
+        EXPECT_EQ(csc1.bytes,
+                  sample_table_container(model, 3, entry, owner, SampleTables::plausible));
         const auto outgamma = fetch_twice([&](std::uint8_t* out, std::uint32_t capacity) {
             return clip3GetOutGammaTable(loaded.image(), medium, &key, out, capacity);
         });
-        EXPECT_EQ(outgamma.bytes, sample_table_payload(model, 5, 1, owner));
+        EXPECT_EQ(outgamma.bytes,
+                  sample_table_container(model, 5, 1, owner, SampleTables::plausible));
     }
     const auto ingamma = fetch_twice([&](std::uint8_t* out, std::uint32_t capacity) {
         return clip3GetInGammaTable(loaded.image(), out, capacity);
     });
-    EXPECT_EQ(ingamma.bytes, sample_table_payload(model, 14, 1, 0));
+    EXPECT_EQ(ingamma.bytes, sample_table_container(model, 14, 1, 0, SampleTables::plausible));
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndCompressed, TableFetchers,
