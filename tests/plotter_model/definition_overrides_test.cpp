@@ -2,7 +2,7 @@
 
 #include "plotter_model/custom_properties_dialog.h"
 #include "plotter_model/rasterpldef.h"
-#include "tests/plotter_model/definition_fixture.h"
+#include "tests/support/plotter_model/definition_fixture.h"
 
 namespace {
 
