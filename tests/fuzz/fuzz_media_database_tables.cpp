@@ -57,12 +57,12 @@ bool write_database(const std::uint8_t* data, std::size_t size) {
 
 // Size query, then a fill into an allocation of exactly the queried size.
 template <typename Read> void read_twice(Read read) {
-    const std::uint32_t size = read(nullptr);
+    const std::uint32_t size = read(nullptr, 0);
     if (size == 0 || size > largest_fill) {
         return;
     }
     const auto output = std::make_unique<std::uint8_t[]>(size);
-    const std::uint32_t filled = read(output.get());
+    const std::uint32_t filled = read(output.get(), size);
     if (filled != 0 && filled != size) {
         std::abort();
     }
@@ -87,11 +87,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint64_t offset = clip3SectionFileOffset(table, 3, 32, 1);
     const int count = clip3SlotCount(table, 3);
     for (int entry = 0; entry <= count + 1; ++entry) {
-        read_twice([&](std::uint8_t* out) {
-            return clip3ReadTable(image.data(), offset, clip3SlotSize(table, 3), count, entry, out);
+        read_twice([&](std::uint8_t* out, std::uint32_t capacity) {
+            return clip3ReadTable(image.data(), offset, clip3SlotSize(table, 3), count, entry, out,
+                                  capacity);
         });
     }
     const MediaModeKey key{1, 1, 1};
-    read_twice([&](std::uint8_t* out) { return clip3GetCsc1Table(image.data(), 1, &key, out); });
+    read_twice([&](std::uint8_t* out, std::uint32_t capacity) {
+        return clip3GetCsc1Table(image.data(), 1, &key, out, capacity);
+    });
     return 0;
 }
