@@ -7,8 +7,10 @@
 
 #include "platform/host/ht_object.h"
 #include "platform/plugin_loader.h"
+#include "platform/win/dialog_template.h"
 #include "platform/win/message_boxes.h"
 #include "plotter_model/raster_plotter_class_factory.h"
+#include "resources/tables/dialog_templates.h"
 #include "shared/language_tables.h"
 #include "tests/plotter_model/plugin_files.h"
 #include "tests/support/platform/temp_folder.h"
@@ -106,6 +108,21 @@ TEST_P(LanguageBuildLoadingTest, ExportsTheFactoryTheCapabilityLoaderAndTheDefin
         EXPECT_NE(plugin.symbol(name), nullptr) << name;
     }
     EXPECT_EQ(plugin.symbol("_Z19get_resource_modulev"), nullptr) << "internals stay inside";
+}
+
+TEST_P(LanguageBuildLoadingTest, ServesItsOwnDialogTemplates) {
+    const platform::LoadedPlugin plugin(wide_path(module_file()));
+    ASSERT_TRUE(plugin);
+    for (const UINT id : {101u, 152u}) {
+        const DialogTemplate* found = platform::find_dialog_template(plugin.module(), id);
+        ASSERT_NE(found, nullptr) << id;
+        const DialogTemplate* expected = build().dialogs->find(id);
+        EXPECT_STREQ(found->caption, expected->caption) << "the module's own build's";
+        EXPECT_EQ(found->item_count, expected->item_count);
+        EXPECT_EQ(found->code_page, build().ansi_code_page);
+    }
+    EXPECT_EQ(platform::find_dialog_template(plugin.module(), 112), nullptr)
+        << "the status window's is the resource library's";
 }
 
 // The plug-in's factory, made by the loaded module's own constructor, so

@@ -1,4 +1,4 @@
-#include "tests/plotter_model/selected_language_build.h"
+#include "tests/support/plotter_model/selected_language_build.h"
 
 namespace {
 const LanguageBuild* selected = &language_builds::english;
