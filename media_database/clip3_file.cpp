@@ -18,7 +18,9 @@ Clip3File::Clip3File(const char* path) noexcept {
     } catch (...) {
         return;
     }
-    const int descriptor = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe or device of that name cannot hold the
+    // open up; anything but a regular file is refused right after.
+    const int descriptor = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
         return;
     }

@@ -6,7 +6,9 @@
 // Read-only access to a database file by its 8-bit path (code page 1252,
 // folders separated by '\' or '/'). The file is opened for shared reading
 // and closed when the object goes, so every path out of a reader closes it.
-// Reads are positioned and all-or-nothing.
+// Only a regular file opens: a folder, a pipe or a device of that name counts
+// as no file, and opening one never waits. Reads are positioned and
+// all-or-nothing.
 class Clip3File {
   public:
     explicit Clip3File(const char* path) noexcept;

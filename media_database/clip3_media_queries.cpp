@@ -111,6 +111,7 @@ std::uint16_t clip3GetMediaNameBounded(const MediaDatabaseImage* image, std::uin
     if (name == nullptr || capacity == 0) {
         return 0;
     }
+    name[0] = '\0';
     std::uint8_t slot[layout::name_size];
     const std::uint16_t result = read_name(image, id, language, slot);
     if (result != 0 && result != language_missing) {

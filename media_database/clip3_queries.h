@@ -69,7 +69,8 @@ std::uint16_t clip3GetMediaCodes(const MediaDatabaseImage* image, std::uint16_t 
 std::uint16_t clip3GetMediaName(const MediaDatabaseImage* image, std::uint16_t id,
                                 const char* language, char name[64]) noexcept;
 // The same, copying at most capacity - 1 characters and always a terminator:
-// a buffer of 65 holds every name whole.
+// a buffer of 65 holds every name whole. A result of 0 or 65535 leaves the
+// empty name.
 std::uint16_t clip3GetMediaNameBounded(const MediaDatabaseImage* image, std::uint16_t id,
                                        const char* language, char* name,
                                        std::size_t capacity) noexcept;

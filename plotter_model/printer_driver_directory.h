@@ -6,10 +6,20 @@
 // 4) and none on other platforms.
 #include "platform/windows_types.h"
 
+enum class DriverDirectoryLookup {
+    found,
+    // The directory or the operating-system version cannot be had, or the
+    // folder holds a character that code page 1252 cannot carry (an 8-bit
+    // path with a '?' in its place would name another file).
+    not_found,
+    // The folder, with its subfolder, does not fit a path buffer.
+    too_long,
+};
+
 // Fills both caller buffers of MAX_PATH characters, terminator included,
-// with the folder: as 8-bit text in code page 1252 and as wide text. 1 on
-// success. 0, with neither buffer written, when the directory or the
-// operating-system version cannot be had, when the folder does not fit, or
-// when it holds a character that code page 1252 cannot carry (an 8-bit path
-// with a '?' in its place would name another file).
+// with the folder: as 8-bit text in code page 1252 and as wide text. Neither
+// buffer is written unless the folder is found.
+DriverDirectoryLookup look_up_printer_driver_directory(char out8[MAX_PATH], WCHAR out16[MAX_PATH]);
+
+// The same with the result 1 when the folder is found, else 0.
 int get_printer_driver_directory(char out8[MAX_PATH], WCHAR out16[MAX_PATH]);

@@ -220,6 +220,29 @@ TEST_F(MediaDbQueries, LongNamesAreCopiedWholeAndNeverOverrun) {
     EXPECT_EQ(clip3GetMediaName(nullptr, 103, "EN", exact.get()), 0);
 }
 
+TEST_F(MediaDbQueries, BoundedNameIsEmptyWhenThereIsNone) {
+    load(typical_database());
+    struct Case {
+        const char* name;
+        std::uint16_t id;
+        const char* language;
+        std::uint16_t result;
+    };
+    const Case cases[] = {
+        {"language not listed", 103, "en", 65535},
+        {"no name in the language", 101, "JA", 0},
+        {"unknown medium", 999, "EN", 0},
+        {"no language", 103, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char name[65];
+        std::memset(name, 'x', sizeof name);
+        EXPECT_EQ(clip3GetMediaNameBounded(image(), c.id, c.language, name, sizeof name), c.result);
+        EXPECT_STREQ(name, "");
+    }
+}
+
 TEST_F(MediaDbQueries, WholeDatabaseQueries) {
     load(typical_database());
     MediaDatabaseInfo info;

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -93,6 +95,17 @@ TEST_F(DatabaseCheckTest, EachSituationGivesItsBoxesAndVersionText) {
         {"truncated in the section table", truncated_in_section_table, 1,
          u"1.23 - CLIP DB Version 2.5 ABCDEFGH (XYZ)"},
         {"header cut short", header_cut_short, 1, u"1.231.23"},
+        {"a pipe in place of the file",
+         [](const auto& installation) {
+             installation.remove_database();
+             ASSERT_EQ(mkfifo(installation.database_path().c_str(), 0600), 0);
+         },
+         1, u"1.231.23"},
+        {"version read as the C locale reads it",
+         [](const auto& installation) {
+             installation.install_database(database_with("3.0", "+2."));
+         },
+         0, u"1.23 - CLIP DB Version +2. ABCDEFGH (XYZ)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -60,17 +60,22 @@ TEST_F(PrinterDriverDirectoryTest, NarrowFormIsCodePage1252) {
     EXPECT_STREQ(narrow, "D:\\Pilotes d\x92impression \xE9\\3");
 }
 
-TEST_F(PrinterDriverDirectoryTest, WritesNothingWhenItFails) {
+TEST_F(PrinterDriverDirectoryTest, WritesNothingWhenItFailsAndSaysWhy) {
     struct Case {
         const char* name;
         std::optional<std::u16string> directory;
         bool os_fails;
+        DriverDirectoryLookup why;
     };
     const Case cases[] = {
-        {"no directory", std::nullopt, false},
-        {"no operating-system version", u"C:\\drivers", true},
-        {"no room for the subfolder", std::u16string(MAX_PATH - 2, u'd'), false},
-        {"a character code page 1252 lacks", u"C:\\\u30c9\u30e9\u30a4\u30d0", false},
+        {"no directory", std::nullopt, false, DriverDirectoryLookup::not_found},
+        {"no operating-system version", u"C:\\drivers", true, DriverDirectoryLookup::not_found},
+        {"longer than the buffer", std::u16string(MAX_PATH, u'd'), false,
+         DriverDirectoryLookup::too_long},
+        {"no room for the subfolder", std::u16string(MAX_PATH - 2, u'd'), false,
+         DriverDirectoryLookup::too_long},
+        {"a character code page 1252 lacks", u"C:\\\u30c9\u30e9\u30a4\u30d0", false,
+         DriverDirectoryLookup::not_found},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +83,7 @@ TEST_F(PrinterDriverDirectoryTest, WritesNothingWhenItFails) {
         platform::set_os_version_fails(c.os_fails);
         EXPECT_EQ(look_up(), 0);
         EXPECT_TRUE(untouched());
+        EXPECT_EQ(look_up_printer_driver_directory(narrow, wide), c.why);
     }
     platform::set_os_version_fails(false);
     platform::set_printer_driver_directory(std::u16string(MAX_PATH - 3, u'd'));

@@ -53,6 +53,9 @@ void DriverInstallation::install_database(const media_db_fixture::Database& data
 }
 
 void DriverInstallation::install_database(const media_db_fixture::BuiltDatabase& built) const {
+    // A fresh file, whatever a test left under that name (a pipe would hold
+    // the write up).
+    remove_database();
     if (!built.write(database_path().string())) {
         throw std::runtime_error("cannot write " + database_path().string());
     }

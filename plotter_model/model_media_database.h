@@ -1,0 +1,13 @@
+#pragma once
+
+// The media database of a printer model, opened from the printer-driver
+// folder: the one way the plotter definition, page start and the Custom
+// Properties lists open it.
+#include "media_database/media_database_open.h"
+#include "shared/model_table.h"
+
+// Looks the printer-driver folder up and opens the model's database file in
+// it (see open_media_database). A folder that cannot be had is
+// no_driver_directory; a folder that does not fit a path buffer, alone or
+// with the file name, is path_too_long.
+MediaDatabaseOpening open_model_media_database(const ModelRow& model) noexcept;
