@@ -10,6 +10,11 @@ LRESULT send(const CWnd& control, UINT message, WPARAM wparam = 0, LPARAM lparam
 
 } // namespace
 
+CComboBox::~CComboBox() = default;
+CButton::~CButton() = default;
+CSliderCtrl::~CSliderCtrl() = default;
+CStatic::~CStatic() = default;
+
 int CComboBox::AddString(LPCWSTR text) {
     return static_cast<int>(send(*this, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
 }

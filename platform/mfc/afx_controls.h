@@ -1,7 +1,8 @@
 #pragma once
 
 // The class library's control objects: thin wrappers that send the
-// control's messages to their window.
+// control's messages to their window. Their destructors are the library's,
+// so that a plug-in module and the library share one type of each.
 #include <string>
 
 #include "platform/mfc/cwnd.h"
@@ -10,6 +11,8 @@
 // sorting); CB_ERR (-1) reports a bad index or no selection.
 class CComboBox : public CWnd {
   public:
+    ~CComboBox() override;
+
     int AddString(LPCWSTR text);
     void ResetContent();
     int SetItemData(int index, DWORD_PTR data);
@@ -25,6 +28,8 @@ class CComboBox : public CWnd {
 // A push button or check box.
 class CButton : public CWnd {
   public:
+    ~CButton() override;
+
     void SetCheck(int check);
     int GetCheck() const;
 };
@@ -32,6 +37,8 @@ class CButton : public CWnd {
 // A trackbar. Positions are kept within the range.
 class CSliderCtrl : public CWnd {
   public:
+    ~CSliderCtrl() override;
+
     void SetRange(int minimum, int maximum, BOOL redraw = FALSE);
     int GetRangeMin() const;
     int GetRangeMax() const;
@@ -44,4 +51,7 @@ class CSliderCtrl : public CWnd {
 };
 
 // A label, icon or line.
-class CStatic : public CWnd {};
+class CStatic : public CWnd {
+  public:
+    ~CStatic() override;
+};

@@ -24,17 +24,9 @@ class ColorModeListTest : public ListBuilderTest {
         install(database_of(media));
     }
 
-    struct Listed {
-        std::int32_t result = 0;
-        std::vector<std::u16string> names;
-        std::vector<LPARAM> modes;
-        bool enabled = false;
-        bool label_enabled = false;
-    };
-
-    Listed color_modes(BuilderHarness& dialog, std::int32_t depth, std::uint32_t flags) {
+    ShownList color_modes(BuilderHarness& dialog, std::int32_t depth, std::uint32_t flags) {
         dialog.m_color_depth = depth;
-        Listed listed;
+        ShownList listed;
         run(
             dialog,
             [&](BuilderHarness& d) {
@@ -44,12 +36,7 @@ class ColorModeListTest : public ListBuilderTest {
                 listed.result = d.FillColorModeList(d.NotInstalledMessage());
             },
             [&](DialogDriver& driver) {
-                listed.names = driver.items(IDC_COLOR_MODE);
-                for (std::size_t i = 0; i < listed.names.size(); ++i) {
-                    listed.modes.push_back(driver.item_data(IDC_COLOR_MODE, static_cast<int>(i)));
-                }
-                listed.enabled = driver.enabled(IDC_COLOR_MODE);
-                listed.label_enabled = driver.enabled(IDC_COLOR_MODE_LABEL);
+                look_at(driver, IDC_COLOR_MODE, IDC_COLOR_MODE_LABEL, listed);
             });
         EXPECT_TRUE(platform::message_boxes().empty());
         return listed;
@@ -75,9 +62,9 @@ TEST_F(ColorModeListTest, ModesPerDepthAndFlags) {
         SCOPED_TRACE(testing::Message() << "depth " << c.depth << ", flags " << c.flags);
         BuilderHarness dialog;
         dialog.m_color_mode = 1;
-        const Listed listed = color_modes(dialog, c.depth, c.flags);
+        const ShownList listed = color_modes(dialog, c.depth, c.flags);
         EXPECT_EQ(listed.names, c.names);
-        EXPECT_EQ(listed.modes, c.modes);
+        EXPECT_EQ(listed.data, c.modes);
         EXPECT_EQ(listed.result, c.names.empty() ? -1 : static_cast<std::int32_t>(c.names.size()));
         EXPECT_EQ(listed.enabled, !c.names.empty());
         EXPECT_EQ(listed.label_enabled, !c.names.empty());

@@ -185,4 +185,17 @@ TEST_F(DetailDialogTest, JapaneseBuildShowsItsLabelsFromCodePage932) {
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
+TEST_F(DetailDialogTest, LabelsFollowTheBuildsCodePageNotTheProcesss) {
+    select_language_build(language_builds::french);
+    platform::set_ansi_code_page(932);
+    copy_in(zeros);
+    user.push(IDD_DETAIL_SETTING, [](DialogDriver& d) {
+        EXPECT_EQ(d.items(IDC_DRY_PAGE).front(), u"Valeur par défaut de l'imprimante");
+        d.press_escape();
+    });
+    CDlgDetailSetting dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    platform::set_ansi_code_page(1252);
+}
+
 } // namespace

@@ -45,6 +45,15 @@ Database database_of(std::vector<MediaRecord> records) {
     return database;
 }
 
+void look_at(const dialog_test::DialogDriver& driver, int list_id, int label_id, ShownList& shown) {
+    shown.names = driver.items(list_id);
+    for (std::size_t index = 0; index < shown.names.size(); ++index) {
+        shown.data.push_back(driver.item_data(list_id, static_cast<int>(index)));
+    }
+    shown.enabled = driver.enabled(list_id);
+    shown.label_enabled = driver.enabled(label_id);
+}
+
 } // namespace list_fixture
 
 BOOL BuilderHarness::OnInitDialog() {

@@ -43,6 +43,17 @@ media_db_fixture::MediaRecord with_entries(media_db_fixture::MediaRecord record,
 
 media_db_fixture::Database database_of(std::vector<media_db_fixture::MediaRecord> records);
 
+// A list and its label as the user sees them, the entries' item data, and
+// what its builder returned.
+struct ShownList {
+    std::int32_t result = 0;
+    std::vector<std::u16string> names;
+    std::vector<LPARAM> data;
+    bool enabled = false;
+    bool label_enabled = false;
+};
+void look_at(const dialog_test::DialogDriver& driver, int list_id, int label_id, ShownList& shown);
+
 } // namespace list_fixture
 
 // The dialog, whose set-up runs the builders a test gives it.

@@ -46,29 +46,15 @@ class MediaTypeListTest : public ListBuilderTest {
   protected:
     void SetUp() override { install(media_database()); }
 
-    struct Listed {
-        std::int32_t result = 0;
-        std::vector<std::u16string> names;
-        std::vector<LPARAM> ids;
-        bool enabled = false;
-        bool label_enabled = false;
-    };
-
-    Listed list_media(BuilderHarness& dialog) {
-        Listed listed;
+    ShownList list_media(BuilderHarness& dialog) {
+        ShownList listed;
         EXPECT_EQ(run(
                       dialog,
                       [&](BuilderHarness& d) {
                           listed.result = d.FillMediaTypeList(d.NotInstalledMessage());
                       },
                       [&](DialogDriver& driver) {
-                          listed.names = driver.items(IDC_MEDIA_TYPE);
-                          for (std::size_t i = 0; i < listed.names.size(); ++i) {
-                              listed.ids.push_back(
-                                  driver.item_data(IDC_MEDIA_TYPE, static_cast<int>(i)));
-                          }
-                          listed.enabled = driver.enabled(IDC_MEDIA_TYPE);
-                          listed.label_enabled = driver.enabled(IDC_MEDIA_TYPE_LABEL);
+                          look_at(driver, IDC_MEDIA_TYPE, IDC_MEDIA_TYPE_LABEL, listed);
                       }),
                   IDCANCEL);
         EXPECT_TRUE(platform::message_boxes().empty());
@@ -102,8 +88,8 @@ TEST_F(MediaTypeListTest, ModelAndPaperSourceChooseTheMedia) {
         dialog.m_device_id = c.device;
         dialog.m_media_source = c.source;
         dialog.m_clip_id = 77;
-        const Listed listed = list_media(dialog);
-        EXPECT_EQ(listed.ids, c.ids);
+        const ShownList listed = list_media(dialog);
+        EXPECT_EQ(listed.data, c.ids);
         EXPECT_EQ(listed.enabled, !c.ids.empty());
         EXPECT_EQ(listed.label_enabled, !c.ids.empty());
         EXPECT_EQ(listed.result, c.ids.empty() ? -1 : 9) << "the visible media, not those listed";

@@ -62,14 +62,13 @@ TEST_F(PrintPriorityListTest, EntriesAndDefaultPerPriorityMask) {
         g_LineTextPriorityAvailable = -7;
         BuilderHarness dialog;
         std::int32_t result = 0;
+        ShownList listed;
         run(dialog, priorities_of(c.medium, result), [&](DialogDriver& driver) {
-            EXPECT_EQ(driver.items(IDC_PRINT_PRIORITY), c.names);
-            for (std::size_t i = 0; i < c.priorities.size(); ++i) {
-                EXPECT_EQ(driver.item_data(IDC_PRINT_PRIORITY, static_cast<int>(i)),
-                          c.priorities[i]);
-            }
-            EXPECT_TRUE(driver.enabled(IDC_PRINT_PRIORITY));
+            look_at(driver, IDC_PRINT_PRIORITY, IDC_PRINT_PRIORITY_LABEL, listed);
         });
+        EXPECT_EQ(listed.names, c.names);
+        EXPECT_EQ(listed.data, c.priorities);
+        EXPECT_TRUE(listed.enabled);
         EXPECT_EQ(result, static_cast<std::int32_t>(c.names.size()));
         EXPECT_EQ(g_DefaultPriorityIndex, c.default_index) << "never an entry that is not there";
         EXPECT_EQ(g_LineTextPriorityAvailable, c.line_text);

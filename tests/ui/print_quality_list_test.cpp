@@ -38,17 +38,10 @@ class PrintQualityListTest : public ListBuilderTest {
         }));
     }
 
-    struct Listed {
-        std::int32_t result = 0;
-        std::vector<std::u16string> names;
-        bool enabled = false;
-        bool label_enabled = false;
-    };
-
-    Listed qualities(BuilderHarness& dialog, std::uint16_t medium, float dpi,
-                     std::int32_t opt_mode = 2) {
+    ShownList qualities(BuilderHarness& dialog, std::uint16_t medium, float dpi,
+                        std::int32_t opt_mode = 2) {
         dialog.m_dpi = {dpi, dpi};
-        Listed listed;
+        ShownList listed;
         run(
             dialog,
             [&](BuilderHarness& d) {
@@ -60,9 +53,7 @@ class PrintQualityListTest : public ListBuilderTest {
                 listed.result = d.FillPrintQualityList(d.NotInstalledMessage());
             },
             [&](DialogDriver& driver) {
-                listed.names = driver.items(IDC_PRINT_QUALITY);
-                listed.enabled = driver.enabled(IDC_PRINT_QUALITY);
-                listed.label_enabled = driver.enabled(IDC_PRINT_QUALITY_LABEL);
+                look_at(driver, IDC_PRINT_QUALITY, IDC_PRINT_QUALITY_LABEL, listed);
             });
         EXPECT_TRUE(platform::message_boxes().empty());
         return listed;
@@ -94,7 +85,7 @@ TEST_F(PrintQualityListTest, RowsAtTheResolutionWithTheirSelection) {
         SCOPED_TRACE(testing::Message() << c.medium << " at " << c.dpi);
         BuilderHarness dialog;
         dialog.m_print_qua_default = 5;
-        const Listed listed = qualities(dialog, c.medium, c.dpi);
+        const ShownList listed = qualities(dialog, c.medium, c.dpi);
         EXPECT_EQ(listed.names, c.names);
         EXPECT_EQ(listed.result, static_cast<std::int32_t>(c.names.size()));
         EXPECT_TRUE(listed.enabled);
@@ -116,7 +107,7 @@ TEST_F(PrintQualityListTest, NothingPrintableLeavesTheListEmptyAndTheValuesZero)
         BuilderHarness dialog;
         dialog.m_clip_print_method = 4;
         dialog.m_clip_res = 8;
-        const Listed listed = qualities(dialog, c.medium, c.dpi, c.opt_mode);
+        const ShownList listed = qualities(dialog, c.medium, c.dpi, c.opt_mode);
         EXPECT_EQ(listed.result, -1);
         EXPECT_TRUE(listed.names.empty());
         EXPECT_FALSE(listed.enabled);
