@@ -4,6 +4,8 @@
 #include "colour/preproc_sample_order.h"
 #include "colour/skip_mask.h"
 
+#include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 namespace preproc3_row {
@@ -15,6 +17,13 @@ template <const Order& o, typename In, typename Out, preproc3_program::Shape sha
 void transform_row(const Preproc3Object& obj, const void* in, const std::uint8_t* mask,
                    std::uint32_t count, void* out) {
     constexpr bool cached = std::is_same_v<In, std::uint8_t>;
+    if constexpr (shape == preproc3_program::Shape::copy && std::is_same_v<In, Out> && o.x < 0) {
+        // Nothing to change and the same samples out as in: the row as it is.
+        if (mask == nullptr) {
+            std::memmove(out, in, std::size_t{count} * o.size * sizeof(In));
+            return;
+        }
+    }
     const preproc3_program::Program program = preproc3_program::program_of(obj);
     // One-colour cache for 8-bit input: a pixel equal to the last transformed
     // one takes its result. The key starts above every 24-bit colour.

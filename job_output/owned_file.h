@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace job_output {
 
@@ -16,6 +18,20 @@ using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
 // cannot be opened.
 inline OwnedFile open_file(const char* path, const char* mode) noexcept {
     return OwnedFile(path != nullptr ? std::fopen(path, mode) : nullptr);
+}
+
+// The length of an opened file, which is left at its start; none when it
+// cannot be taken (a directory opens on some systems and reports an absurd
+// length).
+inline std::optional<std::uint64_t> file_length(std::FILE* file) noexcept {
+    if (file == nullptr || std::fseek(file, 0, SEEK_END) != 0) {
+        return std::nullopt;
+    }
+    const long length = std::ftell(file);
+    if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(length);
 }
 
 } // namespace job_output

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 
 using job_output::OwnedFile;
 using job_output::report_failure_line;
@@ -14,17 +15,13 @@ using job_output::report_failure_line;
 namespace {
 
 // The length of an opened table file, or -1 when it has none that a block can
-// carry: a directory opens on some systems and reports an absurd length.
+// carry.
 long table_file_length(std::FILE* table) {
-    if (std::fseek(table, 0, SEEK_END) != 0) {
+    const std::optional<std::uint64_t> length = job_output::file_length(table);
+    if (!length || *length > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
         return -1;
     }
-    const long length = std::ftell(table);
-    if (length < 0 || length > std::numeric_limits<std::int32_t>::max() ||
-        std::fseek(table, 0, SEEK_SET) != 0) {
-        return -1;
-    }
-    return length;
+    return static_cast<long>(*length);
 }
 
 } // namespace

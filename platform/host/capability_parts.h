@@ -2,6 +2,7 @@
 
 // The parts of the host's plotter capabilities: what the printer can do.
 // The capability loader fills them from the driver description file.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,44 @@ struct HT_Media_Size {
     double height_mm = 0;
 };
 
+// How the host measures a medium: its description, named as the medium's
+// size, gives the units of its printable area.
+class HT_Media_Description {
+  public:
+    static constexpr int millimetres = 1;
+
+    HT_Media_Description(std::u16string name, int units)
+        : m_name(std::move(name)), m_units(units) {}
+
+    const std::u16string& get_name() const { return m_name; }
+    int units() const { return m_units; }
+
+  private:
+    std::u16string m_name;
+    int m_units;
+};
+
+// The host's list of objects that have a name.
+template <class Item> class HT_Object_List {
+  public:
+    HT_Object_List() = default;
+    explicit HT_Object_List(std::vector<Item> items) : m_items(std::move(items)) {}
+
+    const std::vector<Item>& items() const { return m_items; }
+    // The first item of the name, or null.
+    const Item* find(std::u16string_view name) const {
+        for (const Item& item : m_items) {
+            if (item.get_name() == name) {
+                return &item;
+            }
+        }
+        return nullptr;
+    }
+
+  private:
+    std::vector<Item> m_items;
+};
+
 class HT_Media_Capabilities : public HT_Host_Part<HT_Media_Capabilities> {
   public:
     const std::vector<HT_Media_Size>& get_media_sizes() const { return m_sizes; }
@@ -23,8 +62,17 @@ class HT_Media_Capabilities : public HT_Host_Part<HT_Media_Capabilities> {
     // The size with the key, or null.
     const HT_Media_Size* find_media_size(std::u16string_view key) const;
 
+    // Null when there is no list.
+    const HT_Object_List<HT_Media_Description>* get_media_descriptions() const {
+        return m_descriptions ? &*m_descriptions : nullptr;
+    }
+    void set_media_descriptions(std::optional<HT_Object_List<HT_Media_Description>> list) {
+        m_descriptions = std::move(list);
+    }
+
   private:
     std::vector<HT_Media_Size> m_sizes;
+    std::optional<HT_Object_List<HT_Media_Description>> m_descriptions;
 };
 
 // Besides its settings, the host's IO capabilities take (group, feature)

@@ -18,10 +18,10 @@ class HT_Caps_Loader {
 
 // Loads the description file that lies next to the driver: the driver path
 // of the definition's meta capabilities with the extension of its file name
-// replaced by ".DRC". The file's media sizes, resolution-colour-memory
-// entries and custom capabilities replace those of the definition's
-// capabilities. False, with the capabilities unchanged, when there is no
-// driver path, no capabilities, or no readable, well-formed file.
+// replaced by ".DRC". The file's media sizes (each with a media description
+// of its name in millimetres), resolution-colour-memory entries and custom
+// capabilities replace those of the definition's capabilities. False, with the capabilities
+// unchanged, when there is no driver path, no capabilities, or no readable, well-formed file.
 class PM_DRC_Caps_Loader : public HT_Caps_Loader, public HT_Object {
   public:
     PM_DRC_Caps_Loader();

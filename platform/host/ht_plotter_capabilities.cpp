@@ -1,5 +1,7 @@
 #include "platform/host/ht_plotter_capabilities.h"
 
+#include "platform/host/host_faults.h"
+
 namespace {
 constexpr const char16_t* clone_label = u"HT_Std_Plotter_Capabilities::clone";
 }
@@ -36,5 +38,8 @@ HT_Std_Plotter_Capabilities::HT_Std_Plotter_Capabilities(const HT_Std_Plotter_Ca
 HT_Std_Plotter_Capabilities::~HT_Std_Plotter_Capabilities() = default;
 
 HT_Plotter_Capabilities* HT_Std_Plotter_Capabilities::clone() const {
+    if (host_faults::refused("HT_Plotter_Capabilities::clone")) {
+        return nullptr;
+    }
     return host_new<HT_Std_Plotter_Capabilities>(*this);
 }

@@ -30,7 +30,9 @@ class HT_Plotter_Capabilities {
     virtual void set_custom_capabilities(const HT_Custom_Capabilities* part) = 0;
 
     // A deep copy made with the host's object allocator; null when it gives
-    // no memory for the container, HT_Error 100 when a part cannot be copied.
+    // no memory for the container (or when a test armed
+    // host_faults::refuse_once("HT_Plotter_Capabilities::clone")), HT_Error 100 when a
+    // part cannot be copied.
     virtual HT_Plotter_Capabilities* clone() const = 0;
 };
 

@@ -24,6 +24,11 @@ HT_Std_Plotter_Class_Factory::HD_Create_Plotter_Configuration(const char16_t*, c
     return host_new<HT_Std_Plotter_Configuration>();
 }
 
+HT_Plotter_IO* HT_Std_Plotter_Class_Factory::HD_Create_Plotter_IO(
+    HT_Smart_Pointer<HT_Error_Handler> error_handler) const {
+    return host_new<HT_Std_Plotter_IO>(std::move(error_handler));
+}
+
 HT_Plotter_Definition* HT_Std_Plotter_Class_Factory::HD_Create_Plotter_Definition(
     HT_Smart_Pointer<HT_Error_Handler> error_handler) const {
     return host_new<HT_Std_Plotter_Definition>(std::move(error_handler));

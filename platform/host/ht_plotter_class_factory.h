@@ -11,6 +11,7 @@
 #include "platform/host/ht_plotter_capabilities.h"
 #include "platform/host/ht_plotter_configuration.h"
 #include "platform/host/ht_plotter_definition.h"
+#include "platform/host/ht_plotter_io.h"
 #include "platform/host/ht_smart_pointer.h"
 #include "platform/host/meta_capabilities.h"
 #include "platform/host/shoebox.h"
@@ -52,6 +53,9 @@ class HT_Plotter_Class_Factory {
 
     virtual HT_CAD_Shoebox* HD_Create_CAD_Shoebox() const = 0;
     virtual HT_Shoebox* HD_Create_Shoebox() const = 0;
+
+    virtual HT_Plotter_IO*
+    HD_Create_Plotter_IO(HT_Smart_Pointer<HT_Error_Handler> error_handler) const = 0;
 };
 
 // The standard creators. A creator fails on request through the host
@@ -93,4 +97,8 @@ class HT_Std_Plotter_Class_Factory : public HT_Plotter_Class_Factory, public HT_
 
     HT_CAD_Shoebox* HD_Create_CAD_Shoebox() const override;
     HT_Shoebox* HD_Create_Shoebox() const override;
+
+    // An HT_Std_Plotter_IO.
+    HT_Plotter_IO*
+    HD_Create_Plotter_IO(HT_Smart_Pointer<HT_Error_Handler> error_handler) const override;
 };

@@ -1,5 +1,7 @@
 #include "platform/host/ht_plotter_configuration.h"
 
+#include "platform/host/host_faults.h"
+
 namespace {
 constexpr const char16_t* clone_label = u"HT_Std_Plotter_Configuration::clone";
 }
@@ -33,5 +35,8 @@ HT_Std_Plotter_Configuration::HT_Std_Plotter_Configuration(
 HT_Std_Plotter_Configuration::~HT_Std_Plotter_Configuration() = default;
 
 HT_Plotter_Configuration* HT_Std_Plotter_Configuration::clone() const {
+    if (host_faults::refused("HT_Plotter_Configuration::clone")) {
+        return nullptr;
+    }
     return host_new<HT_Std_Plotter_Configuration>(*this);
 }

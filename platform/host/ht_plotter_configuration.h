@@ -26,7 +26,9 @@ class HT_Plotter_Configuration {
     virtual void set_custom_configuration(const HT_Custom_Configurations* part) = 0;
 
     // A deep copy made with the host's object allocator; null when it gives
-    // no memory for the container, HT_Error 100 when a part cannot be copied.
+    // no memory for the container (or when a test armed
+    // host_faults::refuse_once("HT_Plotter_Configuration::clone")), HT_Error 100 when a
+    // part cannot be copied.
     virtual HT_Plotter_Configuration* clone() const = 0;
 };
 

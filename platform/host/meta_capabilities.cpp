@@ -1,5 +1,7 @@
 #include "platform/host/meta_capabilities.h"
 
+#include "platform/host/host_faults.h"
+
 namespace {
 
 bool in_range(int index, int count) {
@@ -38,6 +40,13 @@ HT_Meta_Capabilities::HT_Meta_Capabilities(const HT_Meta_Capabilities& other)
       m_company_text(other.m_company_text), m_numeric_item(other.m_numeric_item),
       m_family(copy_of_part(other.m_family.get(), u"HT_Meta_Capabilities::clone")),
       m_model(copy_of_part(other.m_model.get(), u"HT_Meta_Capabilities::clone")) {}
+
+HT_Meta_Capabilities* HT_Meta_Capabilities::clone() const {
+    if (host_faults::refused("HT_Meta_Capabilities::clone")) {
+        return nullptr;
+    }
+    return HT_Host_Part::clone();
+}
 
 void HT_Meta_Capabilities::set_family(const HT_Family* family) {
     replace_with_copy(m_family, family, "set_family", u"HT_Meta_Capabilities::set_family");

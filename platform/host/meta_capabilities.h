@@ -65,6 +65,9 @@ class HT_Meta_Capabilities : public HT_Host_Part<HT_Meta_Capabilities> {
     HT_Meta_Capabilities() = default;
     HT_Meta_Capabilities(const HT_Meta_Capabilities& other);
 
+    // Null also when a test armed host_faults::refuse_once("HT_Meta_Capabilities::clone").
+    HT_Meta_Capabilities* clone() const override;
+
     void set_driver_path(std::u16string text) { m_driver_path = std::move(text); }
     const std::u16string& get_driver_path() const { return m_driver_path; }
     void set_version_text(std::u16string text) { m_version_text = std::move(text); }

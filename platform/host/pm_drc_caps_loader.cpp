@@ -64,7 +64,13 @@ std::optional<HT_Media_Capabilities> media_in(const platform::DescriptionFile& f
             sizes.push_back({node.name, *name, *width, *height});
         }
     }
+    // The file gives sizes in millimetres: each size's description says so.
+    std::vector<HT_Media_Description> descriptions;
+    for (const HT_Media_Size& size : sizes) {
+        descriptions.emplace_back(size.name, HT_Media_Description::millimetres);
+    }
     media.set_media_sizes(std::move(sizes));
+    media.set_media_descriptions(HT_Object_List<HT_Media_Description>(std::move(descriptions)));
     return media;
 }
 

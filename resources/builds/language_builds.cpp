@@ -64,7 +64,3 @@ const std::array<const LanguageBuild*, 7>& all() {
 }
 
 } // namespace language_builds
-
-const DialogTemplate* build_dialog_template(unsigned id) {
-    return language_build().dialogs->find(id);
-}

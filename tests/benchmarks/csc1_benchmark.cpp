@@ -10,7 +10,8 @@
 // lcms (Little CMS's optimised 8-bit transform) or memcpy.
 
 #include "colour/csc1_conversion.h"
-#include "tests/support/colour/csc1_lcms_pipeline.h"
+#include "tests/benchmarks/run_times_reporter.h"
+#include "tests/support/colour/csc1_lcms_transform.h"
 #include "tests/support/colour/csc1_literal_reference.h"
 #include "tests/support/colour/csc1_row_patterns.h"
 #include "tests/support/colour/csc1_table_encoder.h"
@@ -100,36 +101,14 @@ class Csc1Engine {
 // Little CMS through a device link holding the same curves and grid.
 class LcmsEngine {
   public:
-    LcmsEngine(unsigned n, cmsUInt32Number flags) {
-        context_ = cmsCreateContext(nullptr, nullptr);
-        cmsPipeline* pipeline =
-            csc1_lcms_pipeline(context_, csc1_reference_table(grid_content(n), false));
-        cmsHPROFILE link = cmsCreateProfilePlaceholder(context_);
-        cmsSetProfileVersion(link, 4.3);
-        cmsSetDeviceClass(link, cmsSigLinkClass);
-        cmsSetColorSpace(link, cmsSigRgbData);
-        cmsSetPCS(link, cmsSigRgbData);
-        if (pipeline != nullptr && cmsWriteTag(link, cmsSigAToB0Tag, pipeline)) {
-            transform_ = cmsCreateTransformTHR(context_, link, TYPE_RGB_8, nullptr, TYPE_RGB_8,
-                                               INTENT_PERCEPTUAL, flags);
-        }
-        cmsPipelineFree(pipeline);
-        cmsCloseProfile(link);
-    }
-    ~LcmsEngine() {
-        if (transform_ != nullptr) {
-            cmsDeleteTransform(transform_);
-        }
-        cmsDeleteContext(context_);
-    }
-    bool ok() const { return transform_ != nullptr; }
+    LcmsEngine(unsigned n, cmsUInt32Number flags) : transform_(grid_content(n), flags) {}
+    bool ok() const { return transform_.ok(); }
     void convert(const std::uint8_t* in, std::uint8_t* out) {
-        cmsDoTransform(transform_, in, out, row_pixels);
+        transform_.convert(in, out, row_pixels);
     }
 
   private:
-    cmsContext context_;
-    cmsHTRANSFORM transform_ = nullptr;
+    Csc1LcmsTransform transform_;
 };
 
 // The kernel's output must be the literal conversion's, pixel for pixel.
@@ -219,19 +198,9 @@ void register_benchmarks() {
     benchmark::RegisterBenchmark("MemcpyRow", memcpy_row);
 }
 
-// Keeps the time per row of every run, to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints the ratios of the run at the end.
+class RatioReporter : public RunTimesReporter {
   public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.iterations > 0) {
-                seconds_per_row_[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() / static_cast<double>(1e9);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
     void print_ratios() const {
         std::printf("\nSpeed against Little CMS's optimised 8-bit transform (same grid, row):\n");
         std::printf("%-10s %-4s %12s %12s\n", "row", "grid", "8-bit prec.", "14-bit prec.");
@@ -250,13 +219,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
             }
         }
     }
-
-  private:
-    double time_of(const std::string& name) const {
-        const auto found = seconds_per_row_.find(name);
-        return found == seconds_per_row_.end() ? 0.0 : found->second;
-    }
-    std::map<std::string, double> seconds_per_row_;
 };
 
 std::string option(int argc, char** argv, const std::string& key) {

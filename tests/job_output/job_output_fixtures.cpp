@@ -3,10 +3,7 @@
 #include "job_output/diagnostic_line.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <random>
-#include <sstream>
-#include <stdexcept>
 
 namespace job_output_test {
 namespace {
@@ -22,24 +19,6 @@ void collect_line(std::string_view line) {
 
 } // namespace
 
-void write_file(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        throw std::runtime_error("cannot write " + path);
-    }
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read " + path);
-    }
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-}
-
 FailureLines::FailureLines() {
     collected_lines().clear();
     job_output::set_diagnostic_sink(collect_line);
@@ -52,22 +31,6 @@ FailureLines::~FailureLines() {
 
 const std::vector<std::string>& FailureLines::lines() const {
     return collected_lines();
-}
-
-MemoryStream::MemoryStream() : file_(open_memstream(&buffer_, &size_)) {
-    if (file_ == nullptr) {
-        throw std::runtime_error("cannot open a memory stream");
-    }
-}
-
-MemoryStream::~MemoryStream() {
-    std::fclose(file_);
-    std::free(buffer_);
-}
-
-std::string MemoryStream::contents() {
-    std::fflush(file_);
-    return std::string(buffer_, size_);
 }
 
 FixedClock::FixedClock() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "job_output/job_clock.h"
+#include "tests/support/job_output/memory_stream.h"
+#include "tests/support/platform/file_contents.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -13,8 +15,9 @@
 
 namespace job_output_test {
 
-void write_file(const std::string& path, std::string_view bytes);
-std::string read_file(const std::string& path);
+using test_support::MemoryStream;
+using test_support::read_file;
+using test_support::write_file;
 
 // Collects the failure lines the writers report while it exists.
 class FailureLines {
@@ -25,23 +28,6 @@ class FailureLines {
     FailureLines& operator=(const FailureLines&) = delete;
 
     const std::vector<std::string>& lines() const;
-};
-
-// A stream file held in memory.
-class MemoryStream {
-  public:
-    MemoryStream();
-    ~MemoryStream();
-    MemoryStream(const MemoryStream&) = delete;
-    MemoryStream& operator=(const MemoryStream&) = delete;
-
-    std::FILE* file() const { return file_; }
-    std::string contents();
-
-  private:
-    char* buffer_ = nullptr;
-    std::size_t size_ = 0;
-    std::FILE* file_ = nullptr;
 };
 
 // While it exists the job clock's current instant is 2024-05-01 10:20:30

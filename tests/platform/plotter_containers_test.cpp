@@ -43,6 +43,33 @@ TEST(PlotterContainersTest, APartThatCannotBeCopiedThrows) {
     EXPECT_EQ(copy->get_custom_configuration()->find(u"DryPage"), nullptr);
 }
 
+TEST(PlotterContainersTest, ShoeboxCopiesShareThePlotsJob) {
+    HT_Shoebox shoebox;
+    HT_Smart_Pointer<HT_Plot_Job> job(host_new<HT_Plot_Job>());
+    shoebox.set_job(job);
+    HT_Std_Plotter_Definition definition({});
+    definition.set_shoebox(&shoebox);
+    const std::unique_ptr<HT_Shoebox> copy(definition.get_shoebox()->clone());
+    EXPECT_EQ(definition.get_shoebox()->get_job(), job.get());
+    EXPECT_EQ(copy->get_job(), job.get());
+    EXPECT_EQ(smart_pointer_pool::reference_count(job.get()), 4);
+}
+
+TEST(PlotterContainersTest, ContainerClonesCanBeRefusedOnce) {
+    const HT_Std_Plotter_Capabilities capabilities;
+    const HT_Std_Plotter_Configuration configuration;
+    const HT_Meta_Capabilities meta;
+    host_faults::refuse_once("HT_Plotter_Capabilities::clone");
+    host_faults::refuse_once("HT_Plotter_Configuration::clone");
+    host_faults::refuse_once("HT_Meta_Capabilities::clone");
+    EXPECT_EQ(capabilities.clone(), nullptr);
+    EXPECT_EQ(configuration.clone(), nullptr);
+    EXPECT_EQ(meta.clone(), nullptr);
+    EXPECT_NE(std::unique_ptr<HT_Plotter_Capabilities>(capabilities.clone()), nullptr);
+    EXPECT_NE(std::unique_ptr<HT_Plotter_Configuration>(configuration.clone()), nullptr);
+    EXPECT_NE(std::unique_ptr<HT_Meta_Capabilities>(meta.clone()), nullptr);
+}
+
 TEST(PlotterContainersTest, MetaCapabilitiesCopyTheirModelAndFamily) {
     HT_Meta_Capabilities meta;
     HT_Model model;
@@ -88,6 +115,10 @@ TEST(CapsLoaderTest, FillsTheCapabilitiesFromTheDescriptionFile) {
     ASSERT_NE(a4, nullptr);
     EXPECT_EQ(a4->name, u"ISO_A4 (210 x 297 mm)");
     EXPECT_EQ(a4->height_mm, 297);
+    const auto* descriptions = capabilities->get_media_capabilities()->get_media_descriptions();
+    ASSERT_NE(descriptions, nullptr);
+    ASSERT_NE(descriptions->find(a4->name), nullptr);
+    EXPECT_EQ(descriptions->find(a4->name)->units(), HT_Media_Description::millimetres);
     const HT_ResColorMem_Entry* entry =
         capabilities->get_res_color_mem_capabilities()->get_entry(0);
     ASSERT_NE(entry, nullptr);

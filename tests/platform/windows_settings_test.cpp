@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "platform/win/computer_name.h"
 #include "platform/win/message_boxes.h"
 #include "platform/win/os_version.h"
 #include "platform/win/printer_driver_directory.h"
@@ -62,6 +64,28 @@ TEST(OsVersionTest, ReportsTheConfiguredVersion) {
     EXPECT_FALSE(GetVersionExW(&info));
     platform::set_os_version_fails(false);
     platform::set_os_version(2, 6, 1);
+}
+
+TEST(ComputerNameTest, FitsNamesOfFifteenCharactersIntoSixteenAndRefusesLongerOnes) {
+    char16_t buffer[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    platform::set_computer_name(u"FIFTEEN-CHARS-1");
+    ASSERT_TRUE(GetComputerNameW(buffer, &size));
+    EXPECT_EQ(std::u16string(buffer), u"FIFTEEN-CHARS-1");
+    EXPECT_EQ(size, 15u);
+
+    std::fill(std::begin(buffer), std::end(buffer), u'x');
+    size = MAX_COMPUTERNAME_LENGTH + 1;
+    platform::set_computer_name(u"SIXTEEN-CHARS-12");
+    EXPECT_FALSE(GetComputerNameW(buffer, &size));
+    EXPECT_EQ(GetLastError(), ERROR_BUFFER_OVERFLOW);
+    EXPECT_EQ(size, 17u);
+    EXPECT_EQ(buffer[0], u'x');
+
+    platform::set_computer_name(std::nullopt);
+    size = 0;
+    EXPECT_FALSE(GetComputerNameW(nullptr, &size));
+    EXPECT_GT(size, 1u) << "the machine's own host name";
 }
 
 std::vector<std::uint32_t> translations_of(const std::u16string& path) {

@@ -5,8 +5,8 @@
 #include "platform/win/libraries.h"
 #include "platform/win/message_boxes.h"
 #include "plotter_model/mfcdll1_app.h"
-#include "tests/plotter_model/plugin_files.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tests/support/plotter_model/plugin_files.h"
 #include "tests/support/plotter_model/selected_language_build.h"
 
 namespace {

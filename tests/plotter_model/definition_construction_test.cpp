@@ -3,7 +3,7 @@
 #include "plotter_model/rasterplcaps.h"
 #include "plotter_model/rasterplcfg.h"
 #include "plotter_model/rasterpldef.h"
-#include "tests/plotter_model/definition_fixture.h"
+#include "tests/support/plotter_model/definition_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/win/printer_driver_directory.h"
-#include "tests/plotter_model/definition_fixture.h"
+#include "tests/support/plotter_model/definition_fixture.h"
 
 namespace {
 

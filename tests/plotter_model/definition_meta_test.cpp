@@ -5,7 +5,7 @@
 
 #include "platform/host/pm_object.h"
 #include "plotter_model/rasterpldef.h"
-#include "tests/plotter_model/definition_fixture.h"
+#include "tests/support/plotter_model/definition_fixture.h"
 #include "tests/support/plotter_model/description_writer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "plotter_model/custom_properties_dialog.h"
 #include "plotter_model/rasterpldef.h"
 #include "resources/builds/language_build.h"
-#include "tests/plotter_model/definition_fixture.h"
+#include "tests/support/plotter_model/definition_fixture.h"
 
 namespace {
 

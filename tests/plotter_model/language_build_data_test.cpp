@@ -8,8 +8,8 @@
 #include "platform/win/libraries.h"
 #include "shared/language_tables.h"
 #include "shared/table_lookup.h"
-#include "tests/plotter_model/plugin_files.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tests/support/plotter_model/plugin_files.h"
 
 namespace {
 

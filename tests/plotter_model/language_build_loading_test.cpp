@@ -2,18 +2,17 @@
 
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "platform/host/ht_object.h"
 #include "platform/plugin_loader.h"
 #include "platform/win/dialog_template.h"
 #include "platform/win/message_boxes.h"
-#include "plotter_model/raster_plotter_class_factory.h"
 #include "resources/tables/dialog_templates.h"
 #include "shared/language_tables.h"
-#include "tests/plotter_model/plugin_files.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tests/support/plotter_model/plugin_files.h"
+#include "tools/hostsim/language_build_plugin.h"
 
 namespace {
 
@@ -110,53 +109,12 @@ TEST_P(LanguageBuildLoadingTest, ExportsTheFactoryTheCapabilityLoaderAndTheDefin
     EXPECT_EQ(plugin.symbol("_Z19get_resource_modulev"), nullptr) << "internals stay inside";
 }
 
-TEST_P(LanguageBuildLoadingTest, ServesItsOwnDialogTemplates) {
-    const platform::LoadedPlugin plugin(wide_path(module_file()));
-    ASSERT_TRUE(plugin);
-    for (const UINT id : {101u, 152u}) {
-        const DialogTemplate* found = platform::find_dialog_template(plugin.module(), id);
-        ASSERT_NE(found, nullptr) << id;
-        const DialogTemplate* expected = build().dialogs->find(id);
-        EXPECT_STREQ(found->caption, expected->caption) << "the module's own build's";
-        EXPECT_EQ(found->item_count, expected->item_count);
-        EXPECT_EQ(found->code_page, build().ansi_code_page);
-    }
-    EXPECT_EQ(platform::find_dialog_template(plugin.module(), 112), nullptr)
-        << "the status window's is the resource library's";
-}
-
-// The plug-in's factory, made by the loaded module's own constructor, so
-// that every call goes into the module.
-class FactoryOfModule {
-  public:
-    explicit FactoryOfModule(const platform::LoadedPlugin& plugin)
-        : m_destructor(reinterpret_cast<void (*)(void*)>(
-              plugin.symbol("_ZN31HT_RASTER_Plotter_Class_FactoryD1Ev"))) {
-        const auto constructor = reinterpret_cast<void (*)(void*)>(
-            plugin.symbol("_ZN31HT_RASTER_Plotter_Class_FactoryC1Ev"));
-        constructor(m_storage);
-    }
-    ~FactoryOfModule() { m_destructor(m_storage); }
-    FactoryOfModule(const FactoryOfModule&) = delete;
-    FactoryOfModule& operator=(const FactoryOfModule&) = delete;
-
-    const HT_Plotter_Class_Factory& get() const {
-        return *std::launder(reinterpret_cast<const HT_RASTER_Plotter_Class_Factory*>(m_storage));
-    }
-
-  private:
-    void (*m_destructor)(void*);
-    alignas(HT_RASTER_Plotter_Class_Factory) unsigned char m_storage[sizeof(
-        HT_RASTER_Plotter_Class_Factory)];
-};
-
+#include "resources/tables/dialog_templates.h"
 TEST_P(LanguageBuildLoadingTest, MakesDefinitionsFromItsOwnFiles) {
-    const platform::LoadedPlugin plugin(wide_path(module_file()));
-    ASSERT_TRUE(plugin);
-    const FactoryOfModule factory(plugin);
+    const hostsim::LanguageBuildPlugin plugin(plugin_folder(), build());
     for (int definitions = 0; definitions < 2; ++definitions) {
         const std::unique_ptr<HT_Plotter_Definition> definition(
-            factory.get().HD_Create_Plotter_Definition({}));
+            plugin.factory().HD_Create_Plotter_Definition({}));
         ASSERT_NE(definition, nullptr);
         const HT_Meta_Capabilities* meta = definition->get_meta_capabilities();
         EXPECT_EQ(meta->get_driver_path(), wide_path(module_file()));

@@ -8,8 +8,8 @@
 #include "plotter_model/raster_plotter_class_factory.h"
 #include "plotter_model/rasterplcaps.h"
 #include "plotter_model/rasterplcfg.h"
-#include "tests/plotter_model/plugin_files.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tests/support/plotter_model/plugin_files.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "plotter_model/media_database_check.h"
 #include "plotter_model/mfcdll1_app.h"
 #include "plotter_model/raster_plotter_class_factory.h"
-#include "tests/plotter_model/plugin_files.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tests/support/plotter_model/driver_installation.h"
+#include "tests/support/plotter_model/plugin_files.h"
 #include "tests/support/plotter_model/selected_language_build.h"
 
 class DefinitionTest : public testing::Test {

@@ -1,0 +1,19 @@
+#include "platform/host/ht_job_status.h"
+
+int HT_Job_Status::op(std::int32_t code) {
+    m_codes.push_back(code);
+    if (code != cancel_query) {
+        return 0;
+    }
+    const int query = ++m_cancel_queries;
+    const bool from = m_cancel_from > 0 && query >= m_cancel_from;
+    return from || query == m_cancel_at ? 1 : 0;
+}
+
+void HT_Job_Status::cancel_from_query(int n) {
+    m_cancel_from = n;
+}
+
+void HT_Job_Status::cancel_at_query(int n) {
+    m_cancel_at = n;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The console report, keeping the time per iteration of every run so that a
+// benchmark can print ratios between its runs at the end.
+class RunTimesReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (!run.error_occurred && run.iterations > 0) {
+                seconds_[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e9;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Seconds per iteration of the run of this name; 0 when it did not run.
+    double time_of(const std::string& name) const {
+        const auto found = seconds_.find(name);
+        return found == seconds_.end() ? 0.0 : found->second;
+    }
+
+  private:
+    std::map<std::string, double> seconds_;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+// A language build of the plug-in loaded the way the host loads it: the
+// machine's ANSI code page is the build's, the module is loaded by its path,
+// the plug-in's class factory is made through the module's exported
+// constructor, plotter definitions come from that factory and take their
+// capabilities from the description file through the plug-in's capability
+// loader, and the device creator is found by its exported name.
+#include <filesystem>
+#include <string>
+
+#include "platform/host/ht_plotter_class_factory.h"
+#include "platform/host/ht_plotter_device_data.h"
+#include "platform/plugin_loader.h"
+#include "plotter_model/raster_plotter_class_factory.h"
+#include "resources/builds/language_build.h"
+
+namespace hostsim {
+
+using DeviceCreator = HT_Plotter_Device_Data* (*)();
+
+// "rstdvex10_10.hdi" for the English build.
+std::string plugin_file_name(const LanguageBuild& build);
+
+class LanguageBuildPlugin {
+  public:
+    // Loads the build's module from the folder. Throws std::runtime_error
+    // when the load is refused or the module lacks the factory's exports.
+    LanguageBuildPlugin(const std::filesystem::path& folder, const LanguageBuild& build);
+    // Unloads the module and gives the machine its code page back.
+    ~LanguageBuildPlugin();
+    LanguageBuildPlugin(const LanguageBuildPlugin&) = delete;
+    LanguageBuildPlugin& operator=(const LanguageBuildPlugin&) = delete;
+
+    const LanguageBuild& build() const { return m_build; }
+    // The module's HD_Create_Plotter_Device; null when it exports none.
+    DeviceCreator device_creator() const;
+    const HT_Plotter_Class_Factory& factory() const;
+    // A definition of the plug-in with the capabilities of its description
+    // file, counted as the host holds it. Throws std::runtime_error when the
+    // factory makes none or the description file does not load; exceptions
+    // of the definition's construction pass on.
+    HT_Smart_Pointer<HT_Plotter_Definition> make_definition() const;
+
+  private:
+    const LanguageBuild& m_build;
+    unsigned m_previous_code_page;
+    platform::LoadedPlugin m_plugin;
+    // The plug-in's factory, made and destroyed in this storage by the
+    // module's own exported constructor and destructor, so that every call
+    // goes into the module.
+    void (*m_factory_destructor)(void*) = nullptr;
+    alignas(HT_RASTER_Plotter_Class_Factory) unsigned char m_factory[sizeof(
+        HT_RASTER_Plotter_Class_Factory)];
+};
+
+} // namespace hostsim
