@@ -11,6 +11,7 @@
 #include "platform/windows_types.h"
 #include "tests/support/media_database/media_db_builder.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tests/support/plotter_model/printer_driver_folder.h"
 
 namespace plotter_fixture {
 
@@ -41,6 +42,7 @@ class DriverInstallation {
 
   private:
     test_support::TempFolder m_root;
+    PrinterDriverFolder m_printers;
     HMODULE m_module = nullptr;
 };
 

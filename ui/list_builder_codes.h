@@ -1,0 +1,23 @@
+#pragma once
+
+// The media database's codes the Custom Properties lists go by.
+#include <cstdint>
+
+// Media flags: a medium the user cannot choose.
+inline constexpr std::uint32_t kMediaNotSelectable = 0x10;
+
+// Print priorities, the item data of the priority list ("ClipOptMode").
+inline constexpr std::uint32_t kPriorityLineDrawingText = 2;
+inline constexpr std::uint32_t kPriorityImage = 4;
+
+// Flags of a priority entry: the colour modes it offers.
+inline constexpr std::uint32_t kOffersColor = 0x1;
+inline constexpr std::uint32_t kOffersMonochrome = 0x2;
+inline constexpr std::uint32_t kOffersColorCad = 0x8;
+inline constexpr std::uint32_t kOffersMonochromeBkInk = 0x10;
+
+// The item data of the colour mode list ("SelectedColor", "SelectedMono").
+inline constexpr std::int32_t kSelectedColor = 0;
+inline constexpr std::int32_t kSelectedColorCad = 1;
+inline constexpr std::int32_t kSelectedMonochrome = 1;
+inline constexpr std::int32_t kSelectedMonochromeBkInk = 0;
