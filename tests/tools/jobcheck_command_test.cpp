@@ -177,7 +177,13 @@ TEST_F(JobcheckCommand, ReportsABrokenRuleAndDrawsNothing) {
 TEST_F(JobcheckCommand, FailsOnBadArgumentsUnreadableFilesAndBlankPages) {
     EXPECT_EQ(run({}), jobcheck::exit_failure);
     EXPECT_THAT(err_.str(), HasSubstr("usage: jobcheck"));
-    EXPECT_EQ(run({"--png"}), jobcheck::exit_failure);
+    const std::string job = job_file(test_support::sample_grey_stream());
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--png"}, {job, "--png", ""}, {"--stream-out", "", job}, {job, "--stream-out"}}) {
+        EXPECT_EQ(run(arguments), jobcheck::exit_failure) << testing::PrintToString(arguments);
+        EXPECT_THAT(err_.str(), HasSubstr(" needs a file name"));
+        EXPECT_EQ(out_.str(), "");
+    }
     EXPECT_EQ(run({path("missing.dat")}), jobcheck::exit_failure);
     EXPECT_THAT(err_.str(), HasSubstr("cannot open"));
 
@@ -187,8 +193,11 @@ TEST_F(JobcheckCommand, FailsOnBadArgumentsUnreadableFilesAndBlankPages) {
         .page_end();
     EXPECT_EQ(run({job_file(blank.bytes()), "--png", path("blank.png")}), jobcheck::exit_failure);
     EXPECT_THAT(err_.str(), HasSubstr("nothing to draw"));
-    EXPECT_EQ(run({job_file(blank.bytes()), "--png", path("no/such/folder.png")}),
+    // A page that draws, so that the picture file is opened.
+    const std::string unwritable = path("no/such/folder.png");
+    EXPECT_EQ(run({job_file(test_support::sample_grey_stream()), "--png", unwritable}),
               jobcheck::exit_failure);
+    EXPECT_THAT(err_.str(), HasSubstr("cannot create \"" + unwritable + "\""));
 }
 
 TEST_F(JobcheckCommand, RefusesPicturesTooBigToDraw) {
