@@ -21,19 +21,13 @@ constexpr std::size_t row_pixels = 9;
 constexpr std::size_t curve_levels = 4096;
 constexpr std::size_t parameter_bytes = 12;
 
+// Layout 2 is BGRx, 3 and above xRGB.
 fuzz_rows::PixelShape shape_of(std::uint8_t layout, std::uint32_t flags) {
-    const std::size_t in_width = (flags & 1) != 0 ? 2 : 1;
-    const std::size_t out_width = (flags & 2) != 0 ? 2 : 1;
-    const bool four_samples = layout >= 2;
-    fuzz_rows::PixelShape shape;
-    shape.in_bytes = (four_samples ? 4 : 3) * in_width;
-    shape.out_bytes = (four_samples ? 4 : 3) * out_width;
-    if (four_samples) {
-        shape.x_offset = layout == 2 ? 3 * out_width : 0;
-        shape.x_bytes = out_width;
-        shape.x_sample = fuzz_rows::XSample::zero;
-    }
-    return shape;
+    const fuzz_rows::Samples samples = layout == 2  ? fuzz_rows::Samples::x_last
+                                       : layout > 2 ? fuzz_rows::Samples::x_first
+                                                    : fuzz_rows::Samples::three;
+    return fuzz_rows::pixel_shape(samples, (flags & 1) != 0 ? 2 : 1, (flags & 2) != 0 ? 2 : 1,
+                                  false, fuzz_rows::XSample::zero);
 }
 
 } // namespace
@@ -75,11 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         &checked_midtone, &checked_curves, parameter(7), parameter(8), parameter(9), parameter(10));
     fuzz_rows::require((check == 0) == (object_size != 0));
     if (object_size == 0) {
-        std::array<std::uint8_t, 512> untouched;
-        untouched.fill(fuzz_rows::output_fill);
-        fuzz_rows::require(create(untouched.data()) == 0);
-        fuzz_rows::require(
-            fuzz_rows::all_equal(untouched.data(), untouched.size(), fuzz_rows::output_fill));
+        fuzz_rows::check_refused(create);
         return 0;
     }
     const auto memory = std::make_unique<std::uint8_t[]>(object_size);

@@ -41,22 +41,11 @@ std::vector<std::uint8_t> table_around(std::uint8_t choice, const std::uint8_t* 
 }
 
 fuzz_rows::PixelShape shape_of(std::uint32_t layout, std::uint32_t flags, std::uint32_t channels) {
-    const std::size_t in_width = (flags & 1) != 0 ? 2 : 1;
-    const std::size_t out_width = (flags & 2) != 0 ? 2 : 1;
-    const bool four_samples = layout == csc1_layout::bgrx || layout == csc1_layout::xrgb;
-    fuzz_rows::PixelShape shape;
-    shape.in_bytes = (four_samples ? 4 : 3) * in_width;
-    if (channels == 1) {
-        shape.out_bytes = out_width;
-        return shape;
-    }
-    shape.out_bytes = (four_samples ? 4 : 3) * out_width;
-    if (four_samples) {
-        shape.x_offset = layout == csc1_layout::bgrx ? 3 * out_width : 0;
-        shape.x_bytes = out_width;
-        shape.x_sample = fuzz_rows::XSample::untouched;
-    }
-    return shape;
+    const fuzz_rows::Samples samples = layout == csc1_layout::bgrx   ? fuzz_rows::Samples::x_last
+                                       : layout == csc1_layout::xrgb ? fuzz_rows::Samples::x_first
+                                                                     : fuzz_rows::Samples::three;
+    return fuzz_rows::pixel_shape(samples, (flags & 1) != 0 ? 2 : 1, (flags & 2) != 0 ? 2 : 1,
+                                  channels == 1, fuzz_rows::XSample::untouched);
 }
 
 } // namespace

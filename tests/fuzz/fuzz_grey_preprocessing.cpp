@@ -9,7 +9,6 @@
 #include "colour/preproc_grey.h"
 #include "tests/fuzz/row_checks.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,24 +19,15 @@ constexpr std::size_t row_pixels = 9;
 constexpr std::size_t curve_levels = 4096;
 constexpr std::size_t parameter_bytes = 9;
 
+// Formats 0 to 3 write three samples, 10 to 13 (the same layouts) one.
 fuzz_rows::PixelShape shape_of(std::uint32_t format, std::uint32_t flags) {
-    const std::size_t in_width = (flags & 1) != 0 ? 2 : 1;
-    const std::size_t out_width = (flags & 2) != 0 ? 2 : 1;
-    const std::uint32_t family = format >= 10 && format <= 13 ? format - 10 : format;
-    const bool four_samples = family == 2 || family == 3;
-    fuzz_rows::PixelShape shape;
-    shape.in_bytes = (four_samples ? 4 : 3) * in_width;
-    if (format >= 10 && format <= 13) {
-        shape.out_bytes = out_width;
-        return shape;
-    }
-    shape.out_bytes = (four_samples ? 4 : 3) * out_width;
-    if (four_samples) {
-        shape.x_offset = family == 2 ? 3 * out_width : 0;
-        shape.x_bytes = out_width;
-        shape.x_sample = fuzz_rows::XSample::untouched;
-    }
-    return shape;
+    const bool one_channel = format >= 10 && format <= 13;
+    const std::uint32_t layout = one_channel ? format - 10 : format;
+    const fuzz_rows::Samples samples = layout == 2   ? fuzz_rows::Samples::x_last
+                                       : layout == 3 ? fuzz_rows::Samples::x_first
+                                                     : fuzz_rows::Samples::three;
+    return fuzz_rows::pixel_shape(samples, (flags & 1) != 0 ? 2 : 1, (flags & 2) != 0 ? 2 : 1,
+                                  one_channel, fuzz_rows::XSample::untouched);
 }
 
 } // namespace
@@ -62,11 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::uint32_t object_size = create(nullptr);
     if (object_size == 0) {
-        std::array<std::uint8_t, 512> untouched;
-        untouched.fill(fuzz_rows::output_fill);
-        fuzz_rows::require(create(untouched.data()) == 0);
-        fuzz_rows::require(
-            fuzz_rows::all_equal(untouched.data(), untouched.size(), fuzz_rows::output_fill));
+        fuzz_rows::check_refused(create);
         return 0;
     }
     const auto memory = std::make_unique<std::uint8_t[]>(object_size);
@@ -75,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_rows::require(hbc2_get_preproc_flags(object) == (flags & ~8u));
     for (const std::uint32_t format : {0u, 1u, 2u, 3u, 10u, 11u, 12u, 13u, 7u}) {
         hbc_start_preproc(object, format);
-        const fuzz_rows::PixelShape shape = shape_of(format == 7 ? 0 : format, flags);
+        const fuzz_rows::PixelShape shape = shape_of(format, flags);
         const std::vector<std::uint8_t> row = fuzz_rows::sample_row(
             data + parameter_bytes, size - parameter_bytes, row_pixels, shape.in_bytes);
         fuzz_rows::check_row(

@@ -11,6 +11,7 @@
 #include "media_database/clip3_records.h"
 #include "media_database/clip3_sections.h"
 #include "media_database/clip3_table_fetchers.h"
+#include "tests/fuzz/fetch_twice.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace {
+
+using fuzz_tables::fetch_twice;
 
 const std::string& input_path() {
     static const std::string path = "/tmp/fuzz_media_database_" + std::to_string(::getpid());
@@ -63,21 +66,6 @@ void walk_records(MediaDatabaseImage* image) {
             clip3MediumSectionFileOffset(image, id, table, 12, &file_offset);
         }
         clip3SetRecordField(image, record, 42, 0, 0, 4);
-    }
-}
-
-constexpr std::uint32_t largest_fill = 1u << 20;
-
-// Size query, then a fill into an allocation of exactly the queried size.
-template <typename Fetch> void fetch_twice(Fetch fetch) {
-    const std::uint32_t size = fetch(nullptr);
-    if (size == 0 || size > largest_fill) {
-        return;
-    }
-    const auto output = std::make_unique<std::uint8_t[]>(size);
-    const std::uint32_t filled = fetch(output.get());
-    if (filled != 0 && filled != size) {
-        std::abort();
     }
 }
 
@@ -177,8 +165,11 @@ void ask_database(MediaDatabaseImage* image) {
             ask_queries(image, id);
         }
     }
+    clip3FilterMediaByFlags(image, 8, 2);
     clip3FilterMediaByPriority(image, 4);
     clip3FilterMediaByGroup(image, 1, 2);
+    clip3FilterMediaByGroup(image, 2, 1);
+    clip3CountMedia(image);
 }
 
 } // namespace

@@ -33,6 +33,30 @@ struct PixelShape {
 
 constexpr std::uint8_t output_fill = 0xA5;
 
+// The samples of a pixel layout: R, G and B in some order, or four samples
+// with the x sample first or last.
+enum class Samples { three, x_last, x_first };
+
+// The shape of pixels of in_width and out_width bytes a sample in a layout;
+// a one-channel output writes one sample per pixel whatever the layout.
+inline PixelShape pixel_shape(Samples samples, std::size_t in_width, std::size_t out_width,
+                              bool one_channel_out, XSample x_sample) {
+    const std::size_t count = samples == Samples::three ? 3 : 4;
+    PixelShape shape;
+    shape.in_bytes = count * in_width;
+    if (one_channel_out) {
+        shape.out_bytes = out_width;
+        return shape;
+    }
+    shape.out_bytes = count * out_width;
+    if (samples != Samples::three) {
+        shape.x_offset = samples == Samples::x_last ? 3 * out_width : 0;
+        shape.x_bytes = out_width;
+        shape.x_sample = x_sample;
+    }
+    return shape;
+}
+
 // transform(in, mask, count, out) over a copy of count pixels of in.
 template <typename Transform>
 std::vector<std::uint8_t> transform_row(Transform& transform, const std::uint8_t* in,
@@ -99,6 +123,15 @@ void check_row(Transform transform, const std::vector<std::uint8_t>& in, std::si
     std::uint8_t untouched[1] = {output_fill};
     transform(in.data(), mask, 0, untouched);
     require(untouched[0] == output_fill);
+}
+
+// A creator that refused its parameters in the size query (create(nullptr)
+// gave 0) must refuse them in the build too and write nothing.
+template <typename Create> void check_refused(Create create) {
+    std::uint8_t untouched[512];
+    std::fill_n(untouched, sizeof untouched, output_fill);
+    require(create(untouched) == 0);
+    require(all_equal(untouched, sizeof untouched, output_fill));
 }
 
 // count pixels of in_bytes each, their samples taken from seed over and over
