@@ -45,7 +45,7 @@ bool fails_on(std::FILE* stream) noexcept {
         return false;
     }
     errno = EIO;
-    stream->_flags |= _IO_ERR_SEEN;
+    stream->_flags |= _IO_ERR_SEEN; // the C library's error indicator, which ferror reads
     return true;
 }
 
