@@ -12,7 +12,6 @@
 // through its counted references.
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "device/colour_table_kind.h"
 #include "device/page_kind.h"
@@ -25,6 +24,7 @@
 #include "platform/host/ht_palette.h"
 #include "platform/host/ht_plotter_device_data.h"
 #include "platform/host/ht_plotter_io.h"
+#include "shared/model_table.h"
 
 // Tests define it to read and set the device's fields.
 struct RasterDriverTestAccess;
@@ -105,8 +105,7 @@ class RASTER_Driver : public HT_Plotter_Device_Data {
     // names none.
     bool page_setting_rows_valid() const;
     // The media database checks, the print mode and the colour tables.
-    // Needs a valid model.
-    Page_Refusal check_media_and_prepare_tables(std::u16string_view model_name);
+    Page_Refusal check_media_and_prepare_tables(const ModelRow& model);
     Page_Refusal choose_print_mode(MediaDatabaseImage* database, MediaModeKey& key);
 
     HT_Smart_Pointer<HT_Plotter_IO> m_plotter_io;

@@ -86,7 +86,7 @@ void RASTER_Driver::begin_picture(HT_Document_Info* document) {
     Page_Refusal refusal = Page_Refusal::generic;
     if (kind && page_setting_rows_valid()) {
         m_page_kind = *kind;
-        refusal = check_media_and_prepare_tables(model->model_name);
+        refusal = check_media_and_prepare_tables(*model);
     }
     if (refusal != Page_Refusal::none) {
         show_page_refusal(refusal, model ? model->model_name : std::u16string_view());
@@ -176,10 +176,10 @@ bool RASTER_Driver::page_setting_rows_valid() const {
            option_row(tables.OnOffTable, m_paper_head_edge);
 }
 
-Page_Refusal RASTER_Driver::check_media_and_prepare_tables(std::u16string_view model_name) {
-    const MediaDatabaseOpening opening = open_model_media_database(*model_row(m_device_id));
+Page_Refusal RASTER_Driver::check_media_and_prepare_tables(const ModelRow& model) {
+    const MediaDatabaseOpening opening = open_model_media_database(model);
     if (opening.failure == MediaDatabaseOpenFailure::no_driver_directory) {
-        show_page_refusal(Page_Refusal::not_installed, model_name);
+        show_page_refusal(Page_Refusal::not_installed, model.model_name);
         throw_severe_without_detail(method_label::begin_picture);
     }
     if (!opening.ok()) {

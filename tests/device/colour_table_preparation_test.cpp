@@ -4,16 +4,15 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "colour/table_extract.h"
-#include "media_database/clip3_table_fetchers.h"
 #include "media_database/media_database_open.h"
 #include "platform/text/utf.h"
 #include "tests/device/page_start_fixture.h"
 #include "tests/support/colour/table_container_builder.h"
+#include "tests/support/media_database/page_table_kinds.h"
 #include "tests/support/platform/file_contents.h"
 
 namespace {
@@ -22,27 +21,8 @@ using namespace page_start_fixture;
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-using Fetch = std::function<std::uint32_t(const MediaDatabaseImage*, std::uint16_t,
-                                          const MediaModeKey*, std::uint8_t*, std::uint32_t)>;
-
-// The table kinds in the order page start prepares them, with their
-// fetchers.
-struct Kind {
-    const char* name;
-    Fetch fetch;
-};
-
-const std::array<Kind, 7> kinds = {{
-    {"csc1", clip3GetCsc1Table},
-    {"ingamma",
-     [](const MediaDatabaseImage* image, std::uint16_t, const MediaModeKey*, std::uint8_t* out,
-        std::uint32_t capacity) { return clip3GetInGammaTable(image, out, capacity); }},
-    {"csc2", clip3GetCsc2Table},
-    {"outgamma", clip3GetOutGammaTable},
-    {"ed", clip3GetEdTable},
-    {"resoparam", clip3GetResoParamTable},
-    {"index", clip3GetIndexTable},
-}};
+using media_db_fixture::page_table_kinds;
+using media_db_fixture::PageTableKind;
 
 Bytes file_bytes(const fs::path& path) {
     const std::string bytes = test_support::read_file(path.string());
@@ -57,17 +37,16 @@ struct Reference {
 };
 
 Reference reference(const fs::path& database, std::uint16_t medium, const MediaModeKey& key,
-                    const Kind& kind, const char* name) {
+                    const PageTableKind& kind, const char* name) {
     const MediaDatabaseOpening opening = open_media_database_at(database.string());
     EXPECT_TRUE(opening.ok());
     Reference found;
-    const std::uint32_t size = kind.fetch(opening.image.get(), medium, &key, nullptr, 0);
-    found.container.resize(size);
-    EXPECT_EQ(kind.fetch(opening.image.get(), medium, &key, found.container.data(), size), size);
+    found.container = media_db_fixture::fetch_page_table(kind, opening.image.get(), medium, key);
     if (name == nullptr) {
         return found;
     }
-    const TableBuffer container{size, found.container.data()};
+    const TableBuffer container{static_cast<std::uint32_t>(found.container.size()),
+                                found.container.data()};
     TableBuffer table{0, nullptr};
     EXPECT_EQ(hbc2_extract_table(&container, &table, name), 1) << name;
     found.table.resize(table.size);
@@ -83,19 +62,20 @@ class ColourTablePreparationTest : public PageStartTest {
     // the named table (no file where the name is null).
     void expect_tables(const std::array<const char*, 7>& names, std::uint16_t medium,
                        const MediaModeKey& key) const {
-        for (std::size_t k = 0; k < kinds.size(); ++k) {
-            SCOPED_TRACE(kinds[k].name);
+        for (std::size_t k = 0; k < page_table_kinds.size(); ++k) {
+            SCOPED_TRACE(page_table_kinds[k].name);
             const Reference expected =
-                reference(database_path(2100), medium, key, kinds[k], names[k]);
+                reference(database_path(2100), medium, key, page_table_kinds[k], names[k]);
             if (expected.container.empty()) {
-                EXPECT_FALSE(fs::exists(temp_file(kinds[k].name, "dat")));
+                EXPECT_FALSE(fs::exists(temp_file(page_table_kinds[k].name, "dat")));
             } else {
-                EXPECT_EQ(file_bytes(temp_file(kinds[k].name, "dat")), expected.container);
+                EXPECT_EQ(file_bytes(temp_file(page_table_kinds[k].name, "dat")),
+                          expected.container);
             }
             if (names[k] == nullptr) {
-                EXPECT_FALSE(fs::exists(temp_file(kinds[k].name, "tbl")));
+                EXPECT_FALSE(fs::exists(temp_file(page_table_kinds[k].name, "tbl")));
             } else {
-                EXPECT_EQ(file_bytes(temp_file(kinds[k].name, "tbl")), expected.table);
+                EXPECT_EQ(file_bytes(temp_file(page_table_kinds[k].name, "tbl")), expected.table);
             }
         }
     }
@@ -165,7 +145,7 @@ TEST_F(ColourTablePreparationTest, EachPagePreparesItsOwnTables) {
     // Stale files of every kind, as an earlier plot may have left them.
     fs::create_directory(temp_folder());
     fs::permissions(temp_folder(), fs::perms::owner_all, fs::perm_options::replace);
-    for (const Kind& kind : kinds) {
+    for (const PageTableKind& kind : page_table_kinds) {
         for (const char* extension : {"dat", "tbl"}) {
             test_support::write_file(temp_file(kind.name, extension).string(), "stale");
         }
@@ -214,7 +194,7 @@ TEST_F(ColourTablePreparationTest, AFolderNamedInAnyScriptWorks) {
     ASSERT_EQ(run.access().job_ok(), 1);
     EXPECT_EQ(run.access().temp_path(), test_support::wide_path(temp_folder()) + u"\\");
     EXPECT_EQ(run.access().page_tables().count(), 7u);
-    for (const Kind& kind : kinds) {
+    for (const PageTableKind& kind : page_table_kinds) {
         EXPECT_TRUE(fs::exists(temp_file(kind.name, "tbl"))) << kind.name;
     }
 }

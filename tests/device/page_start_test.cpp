@@ -127,10 +127,18 @@ TEST_P(SampleDatabasePageTest, StartsAPageAtBothResolutionsInEveryColourMode) {
             EXPECT_TRUE(std::string_view(access.cip_path()).ends_with(database_name));
             EXPECT_EQ(access.temp_path(), test_support::wide_path(temp_folder()) + u"\\");
 
+            EXPECT_EQ(access.copy_count(), 1) << "the readers ran";
+
             const RasterDriverTestAccess::Window window = access.window();
             ASSERT_TRUE(access.page_image().is_valid());
             EXPECT_EQ(access.page_image().m_width, window.window_width + 1);
             EXPECT_EQ(access.page_image().m_height, window.window_height + 1);
+            const Atil::DataModelAttributes::PixelType pixels =
+                entry == monochrome ? Atil::DataModelAttributes::kBitonal
+                : entry == colour_256 || entry == grey_256
+                    ? Atil::DataModelAttributes::kPaletteIndex
+                    : Atil::DataModelAttributes::kRgba;
+            EXPECT_EQ(access.page_image().m_image->dataModel().pixelType(), pixels);
         }
     }
 }
