@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "device/colour_table_kind.h"
 #include "device/device_quality_tables.h"
 #include "device/palette_rgb_table.h"
+#include "device/printed_grey.h"
 #include "platform/imaging/data_model.h"
 #include "platform/imaging/imaging_test_controls.h"
 #include "platform/text/utf.h"
@@ -391,6 +393,19 @@ TEST_F(PageStartTest, EveryPageTakesANewSerialThatIsNeverZero) {
     start_next_page(run);
     EXPECT_EQ(run.access().request_serial(), static_cast<std::int32_t>(0x80000000u));
     EXPECT_EQ(run.access().write_failed(), 0);
+}
+
+TEST(PrintedGreyTest, WeighsRedGreenAndBlueAndKeepsWhatIsGreyAlready) {
+    struct Case {
+        std::array<int, 3> colour;
+        int grey;
+    };
+    for (const Case& c : {Case{{255, 0, 0}, 76}, Case{{0, 255, 0}, 150}, Case{{0, 0, 255}, 28},
+                          Case{{255, 255, 254}, 254}, Case{{9, 9, 9}, 9}, Case{{0, 0, 1}, 0}}) {
+        auto [red, green, blue] = c.colour;
+        make_printed_grey(red, green, blue);
+        EXPECT_EQ((std::array{red, green, blue}), (std::array{c.grey, c.grey, c.grey}));
+    }
 }
 
 // The palette map and the grey flags by colour system and depth; the page
