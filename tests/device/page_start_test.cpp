@@ -373,6 +373,16 @@ TEST_F(PageStartTest, APrinterDriverFolderThatCannotBeFoundIsToldThenThrown) {
     expect_page_refused(run);
 }
 
+TEST_F(PageStartTest, APrinterDriverFolderTooLongForADriverPathIsNotInstalled) {
+    DeviceRun run(page_plot(colour_rgb, 1));
+    run.drive({}, Step::configuration);
+    platform::set_printer_driver_directory(u"/" + std::u16string(300, u'd'));
+    start_next_page(run);
+    ASSERT_EQ(page_boxes().size(), 1u);
+    expect_box(page_boxes()[0], expected_box(Page_Refusal::not_installed, u"TK2100"));
+    expect_page_refused(run);
+}
+
 TEST_F(PageStartTest, APageBeforeTheDefinitionIsRefusedWithAnError) {
     DeviceRun run(page_plot(colour_rgb, 1));
     run.drive({}, Step::error_handler);
