@@ -46,13 +46,8 @@ class DrawingDevice {
     // Advances the image-source request serial, which never holds 0, and
     // gives its new value.
     std::int32_t next_request_serial() {
-        auto next =
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(m_driver.m_request_serial) + 1);
-        if (next == 0) {
-            next = 1;
-        }
-        m_driver.m_request_serial = next;
-        return next;
+        m_driver.advance_request_serial();
+        return m_driver.m_request_serial;
     }
 
   private:

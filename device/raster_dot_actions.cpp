@@ -30,7 +30,7 @@ constexpr int kHostFacePattern = 64;
         return bitonal_page_value(color != nullptr ? *color : rendition->get_color(),
                                   device.back_color());
     default:
-        throw_severe(location, kTextUnknownColorSystem, kRasterDrawRevision);
+        throw_severe(location, device_text::unknown_color_system, kRasterDrawRevision);
     }
 }
 

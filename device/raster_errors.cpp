@@ -27,6 +27,10 @@ void throw_severe(const char16_t* location, std::uint32_t text_id, const char16_
 }
 
 void throw_drawing_not_made(const char16_t* location) {
-    throw HT_Error(get_resource_module(), 100, location, resource_text(kTextNotMade).c_str(),
-                   kRasterDrawRevision);
+    throw HT_Error(get_resource_module(), 100, location,
+                   resource_text(device_text::object_not_made).c_str(), kRasterDrawRevision);
+}
+
+void throw_severe_without_detail(const char16_t* location) {
+    throw HT_Severe_Error(get_resource_module(), 102, location, u"", kRasterRevision);
 }

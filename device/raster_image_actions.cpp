@@ -146,7 +146,8 @@ void raster_plotter_draw_rgb32_image(HT_Plotter_Device_Data* device_data, HT_Ren
     try {
         row.resize(static_cast<std::size_t>(end_column - first_column));
     } catch (const std::bad_alloc&) {
-        throw_severe(method_label::draw_rgb32_image, kTextNotMade, kRasterDrawRevision);
+        throw_severe(method_label::draw_rgb32_image, device_text::object_not_made,
+                     kRasterDrawRevision);
     }
     for (std::int64_t page_row = first_visible_row(area);
          page_row <= last_visible_row(device, area); ++page_row) {
@@ -186,7 +187,7 @@ void raster_plotter_clear_drawing_buffer(HT_Plotter_Device_Data* device_data) {
         return;
     }
     if (device.color_system() < 0 || device.color_system() > 2) {
-        throw_severe(method_label::clear_drawing_buffer, kTextUnknownColorSystem,
+        throw_severe(method_label::clear_drawing_buffer, device_text::unknown_color_system,
                      kRasterDrawRevision);
     }
     page->clear();

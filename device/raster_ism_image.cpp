@@ -197,7 +197,7 @@ void StripDrawer::choose_form() {
         }
         break;
     default:
-        throw_severe(method_label::draw_dci_ism_image, kTextUnknownColorSystem,
+        throw_severe(method_label::draw_dci_ism_image, device_text::unknown_color_system,
                      kRasterDrawRevision);
     }
 }

@@ -84,8 +84,8 @@ std::uint32_t entry_number(const MediaDatabaseImage* image, int record, const Ta
 }
 
 std::uint32_t fetch_table(const MediaDatabaseImage* image, std::uint16_t media_id,
-                          const MediaModeKey* key, const TableSource& table,
-                          std::uint8_t* output) noexcept {
+                          const MediaModeKey* key, const TableSource& table, std::uint8_t* output,
+                          std::uint32_t capacity) noexcept {
     const bool needs_key = table.source != EntrySource::media_record;
     if (needs_key && key == nullptr) {
         return 0;
@@ -118,62 +118,72 @@ std::uint32_t fetch_table(const MediaDatabaseImage* image, std::uint16_t media_i
         return 0;
     }
     return clip3ReadTable(image, section_offset, clip3SlotSize(section_table, table.slot), count,
-                          static_cast<int>(entry), output);
+                          static_cast<int>(entry), output, capacity);
 }
 
 } // namespace
 
 std::uint32_t clip3GetCsc1Table(const MediaDatabaseImage* image, std::uint16_t media_id,
-                                const MediaModeKey* key, std::uint8_t* output) noexcept {
-    return fetch_table(image, media_id, key, csc1, output);
+                                const MediaModeKey* key, std::uint8_t* output,
+                                std::uint32_t capacity) noexcept {
+    return fetch_table(image, media_id, key, csc1, output, capacity);
 }
 
 std::uint32_t clip3GetCsc2Table(const MediaDatabaseImage* image, std::uint16_t media_id,
-                                const MediaModeKey* key, std::uint8_t* output) noexcept {
-    return fetch_table(image, media_id, key, csc2, output);
+                                const MediaModeKey* key, std::uint8_t* output,
+                                std::uint32_t capacity) noexcept {
+    return fetch_table(image, media_id, key, csc2, output, capacity);
 }
 
 std::uint32_t clip3GetOutGammaTable(const MediaDatabaseImage* image, std::uint16_t media_id,
-                                    const MediaModeKey* key, std::uint8_t* output) noexcept {
-    return fetch_table(image, media_id, key, outgamma, output);
+                                    const MediaModeKey* key, std::uint8_t* output,
+                                    std::uint32_t capacity) noexcept {
+    return fetch_table(image, media_id, key, outgamma, output, capacity);
 }
 
 std::uint32_t clip3GetIndexTable(const MediaDatabaseImage* image, std::uint16_t media_id,
-                                 const MediaModeKey* key, std::uint8_t* output) noexcept {
-    return fetch_table(image, media_id, key, index_table, output);
+                                 const MediaModeKey* key, std::uint8_t* output,
+                                 std::uint32_t capacity) noexcept {
+    return fetch_table(image, media_id, key, index_table, output, capacity);
 }
 
 std::uint32_t clip3GetTable12(const MediaDatabaseImage* image, std::uint16_t media_id,
-                              const MediaModeKey* key, std::uint8_t* output) noexcept {
-    return fetch_table(image, media_id, key, table12, output);
+                              const MediaModeKey* key, std::uint8_t* output,
+                              std::uint32_t capacity) noexcept {
+    return fetch_table(image, media_id, key, table12, output, capacity);
 }
 
 std::uint32_t clip3GetEdTable(const MediaDatabaseImage* image, std::uint16_t media_id,
-                              const MediaModeKey* key, std::uint8_t* output) noexcept {
-    return fetch_table(image, media_id, key, ed, output);
+                              const MediaModeKey* key, std::uint8_t* output,
+                              std::uint32_t capacity) noexcept {
+    return fetch_table(image, media_id, key, ed, output, capacity);
 }
 
 std::uint32_t clip3GetTable10(const MediaDatabaseImage* image, std::uint16_t media_id,
-                              const MediaModeKey* key, std::uint8_t* output) noexcept {
-    return fetch_table(image, media_id, key, table10, output);
+                              const MediaModeKey* key, std::uint8_t* output,
+                              std::uint32_t capacity) noexcept {
+    return fetch_table(image, media_id, key, table10, output, capacity);
 }
 
 std::uint32_t clip3GetResoParamTable(const MediaDatabaseImage* image, std::uint16_t media_id,
-                                     const MediaModeKey* key, std::uint8_t* output) noexcept {
-    return fetch_table(image, media_id, key, resoparam, output);
+                                     const MediaModeKey* key, std::uint8_t* output,
+                                     std::uint32_t capacity) noexcept {
+    return fetch_table(image, media_id, key, resoparam, output, capacity);
 }
 
 std::uint32_t clip3GetTable7(const MediaDatabaseImage* image, std::uint16_t media_id,
-                             const MediaModeKey* key, std::uint8_t* output) noexcept {
-    return fetch_table(image, media_id, key, table7, output);
+                             const MediaModeKey* key, std::uint8_t* output,
+                             std::uint32_t capacity) noexcept {
+    return fetch_table(image, media_id, key, table7, output, capacity);
 }
 
 std::uint32_t clip3GetTable11(const MediaDatabaseImage* image, std::uint16_t media_id,
-                              std::uint8_t* output) noexcept {
-    return fetch_table(image, media_id, nullptr, table11, output);
+                              std::uint8_t* output, std::uint32_t capacity) noexcept {
+    return fetch_table(image, media_id, nullptr, table11, output, capacity);
 }
 
-std::uint32_t clip3GetInGammaTable(const MediaDatabaseImage* image, std::uint8_t* output) noexcept {
+std::uint32_t clip3GetInGammaTable(const MediaDatabaseImage* image, std::uint8_t* output,
+                                   std::uint32_t capacity) noexcept {
     if (image == nullptr) {
         return 0;
     }
@@ -186,5 +196,5 @@ std::uint32_t clip3GetInGammaTable(const MediaDatabaseImage* image, std::uint8_t
         clip3SectionFileOffset(main_table, layout::ingamma_slot, layout::section_table_file_offset,
                                layout::file_offset_from_image);
     return clip3ReadTable(image, section_offset, clip3SlotSize(main_table, layout::ingamma_slot),
-                          count, 1, output);
+                          count, 1, output, capacity);
 }

@@ -74,7 +74,7 @@ bool read_compressed(const Clip3File& file, const EntryPlace& place, std::uint8_
 
 std::uint32_t clip3ReadTable(const MediaDatabaseImage* image, std::uint64_t section_offset,
                              std::uint32_t section_size, int entry_count, int entry_number,
-                             std::uint8_t* output) noexcept {
+                             std::uint8_t* output, std::uint32_t capacity) noexcept {
     if (image == nullptr || entry_number < 1 || entry_number > entry_count) {
         return 0;
     }
@@ -93,6 +93,9 @@ std::uint32_t clip3ReadTable(const MediaDatabaseImage* image, std::uint64_t sect
     }
     if (output == nullptr || size == 0) {
         return size;
+    }
+    if (size > capacity) {
+        return 0;
     }
     const bool read = place.compressed ? read_compressed(file, place, output, size)
                                        : file.read_at(place.data_offset, output, size);

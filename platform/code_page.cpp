@@ -250,6 +250,13 @@ unsigned GetACP() noexcept {
 
 namespace platform {
 
+std::u16string widened(unsigned code_page, std::string_view bytes) {
+    if (bytes.empty()) {
+        return {};
+    }
+    return decode(code_page, bytes, false).value_or(std::u16string());
+}
+
 void set_ansi_code_page(unsigned code_page) noexcept {
     g_ansi_code_page.store(code_page);
 }

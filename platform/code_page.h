@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // Conversion between UTF-16 and the 8-bit code pages the driver meets, with the
 // semantics of the Windows calls of the same names: a count of -1 means a
@@ -31,6 +33,10 @@ int MultiByteToWideChar(unsigned code_page, std::uint32_t flags, const char* byt
 unsigned GetACP() noexcept;
 
 namespace platform {
+
+// 8-bit text in the code page as UTF-16 (invalid bytes as '?'); empty when
+// the code page is not one of the above.
+std::u16string widened(unsigned code_page, std::string_view bytes);
 
 // Sets the process's ANSI code page (1252 until set), as the machine's
 // regional settings would on Windows.

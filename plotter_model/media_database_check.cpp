@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/text/wide_format.h"
 #include "platform/win/message_boxes.h"
 #include "plotter_model/model_media_database.h"
 #include "resources/builds/language_build.h"
@@ -43,8 +42,7 @@ std::string version_part(const MediaDatabaseInfo& info) {
 
 std::string check_media_database() {
     const ModelRow model = *model_row(checked_model);
-    const std::u16string message =
-        platform::format_wide(language_build().tables->texts.not_installed, {model.model_name});
+    const std::u16string message = not_installed_message(model.model_name);
 
     const MediaDatabaseOpening opening = open_model_media_database(model);
     if (!opening.header_read) {

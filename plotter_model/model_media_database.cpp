@@ -3,7 +3,10 @@
 #include <string_view>
 
 #include "platform/code_page.h"
+#include "platform/text/wide_format.h"
 #include "plotter_model/printer_driver_directory.h"
+#include "resources/builds/language_build.h"
+#include "shared/language_tables.h"
 
 MediaDatabaseOpening open_model_media_database(const ModelRow& model) noexcept {
     char folder8[MAX_PATH];
@@ -28,4 +31,8 @@ MediaDatabaseOpening open_model_media_database(const ModelRow& model) noexcept {
         return failed;
     }
     return open_media_database(folder8, std::string_view(name8, static_cast<std::size_t>(length)));
+}
+
+std::u16string not_installed_message(std::u16string_view model_name) {
+    return platform::format_wide(language_build().tables->texts.not_installed, {model_name});
 }

@@ -37,18 +37,6 @@ constexpr int refused_node_kind = 3;
     throw_definition_error(103, method_label::init_meta_caps, detail);
 }
 
-// 8-bit text in the ANSI code page, widened.
-std::u16string widened(const std::string& text) {
-    const int units =
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::u16string wide(static_cast<std::size_t>(units > 0 ? units : 0), u'\0');
-    if (units > 0) {
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                            units);
-    }
-    return wide;
-}
-
 // The resource library's text for id 2 (" by %s") with the company for its
 // one "%s". The text is a separate, replaceable file's: nothing else in it
 // is taken as a conversion.
@@ -136,7 +124,7 @@ void HT_RASTER_Plotter_Definition::initMetaCaps() {
         throw_definition_error(100, method_label::init_meta_caps, u"pmeta_pmodel_pfamily");
     }
 
-    meta->set_version_text(driver_version + widened(check_media_database()));
+    meta->set_version_text(driver_version + platform::widened(CP_ACP, check_media_database()));
     meta->set_numeric_item(0);
 
     HT_String driver_path;

@@ -1,11 +1,22 @@
 #include "platform/mfc/cdialog.h"
 
+#include "platform/mfc/afx_module_state.h"
+#include "platform/win/dialog_template.h"
+#include "platform/win/window_manager.h"
+
 namespace {
 
-int& dialog_answer() {
-    static int answer = IDOK;
-    return answer;
-}
+// Destroys the dialog's window however the run ends.
+class DialogWindow {
+  public:
+    explicit DialogWindow(HWND window) noexcept : m_window(window) {}
+    ~DialogWindow() { DestroyWindow(m_window); }
+    DialogWindow(const DialogWindow&) = delete;
+    DialogWindow& operator=(const DialogWindow&) = delete;
+
+  private:
+    HWND m_window;
+};
 
 } // namespace
 
@@ -15,26 +26,28 @@ CDialog::CDialog(UINT template_id, CWnd* parent) noexcept
 CDialog::~CDialog() = default;
 
 INT_PTR CDialog::DoModal() {
-    m_ended = false;
-    OnInitDialog();
-    if (!m_ended) {
-        if (dialog_answer() == IDOK) {
-            OnOK();
-        } else {
-            OnCancel();
-        }
+    const DialogTemplate* dialog_template =
+        platform::find_dialog_template(AfxGetResourceHandle(), m_template_id);
+    if (dialog_template == nullptr) {
+        return -1;
     }
-    if (!m_ended) {
-        OnCancel();
-    }
-    return m_ended ? m_result : IDCANCEL;
+    const HWND owner = m_parent ? m_parent->GetSafeHwnd() : GetActiveWindow();
+    const HWND window = platform::create_dialog_window(*dialog_template, owner);
+    const DialogWindow destroyed_at_end(window);
+    SubclassWindow(window);
+    platform::initialise_dialog(window);
+    return platform::run_modal_loop(window);
 }
 
 BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
     return TRUE;
 }
 
 void CDialog::OnOK() {
+    if (!UpdateData(TRUE)) {
+        return;
+    }
     EndDialog(IDOK);
 }
 
@@ -43,14 +56,21 @@ void CDialog::OnCancel() {
 }
 
 void CDialog::EndDialog(int result) noexcept {
-    m_ended = true;
-    m_result = result;
+    ::EndDialog(m_hWnd, result);
 }
 
-namespace platform {
-
-void set_dialog_answer(int button) noexcept {
-    dialog_answer() = button;
+void CDialog::GotoDlgCtrl(CWnd* control) {
+    if (control != nullptr) {
+        ::SetFocus(control->m_hWnd);
+    }
 }
 
-} // namespace platform
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
+    return OnInitDialog();
+}
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
+END_MESSAGE_MAP()

@@ -1,10 +1,12 @@
 #pragma once
 
-// The class library's dialog. A modal run never blocks here: the dialog is
-// set up, the user's press of a button is answered at once as a test set
-// it (OK unless set otherwise), and the run ends with what the dialog gave
-// EndDialog.
+// The class library's dialog. A modal run makes the dialog's window from
+// its template in the current resource module (the program's own when
+// there is none), sets it up (OnInitDialog), lets the dialog's user act on
+// it (modal_loop.h) and destroys it again. Commands IDOK and IDCANCEL (the
+// buttons, Escape, the close box) run OnOK and OnCancel.
 #include "platform/mfc/cwnd.h"
+#include "platform/win/modal_loop.h"
 #include "platform/windows_types.h"
 
 class CDialog : public CWnd {
@@ -13,32 +15,31 @@ class CDialog : public CWnd {
     explicit CDialog(UINT template_id, CWnd* parent = nullptr) noexcept;
     ~CDialog() override;
 
-    // Runs the dialog: OnInitDialog, then OnOK or OnCancel for the button
-    // the user presses. A dialog that has not ended after that is closed as
-    // with its close box (OnCancel). Returns the result given to EndDialog.
+    // Runs the dialog and returns the result given to EndDialog; -1 when
+    // the template cannot be found.
     virtual INT_PTR DoModal();
 
+    // The library's set-up: the data exchange to the controls. TRUE lets
+    // the focus go to the first tab stop.
     virtual BOOL OnInitDialog();
-    // End the dialog with IDOK and IDCANCEL.
+    // The data exchange from the controls, then the end with IDOK.
     virtual void OnOK();
+    // The end with IDCANCEL.
     virtual void OnCancel();
 
     void EndDialog(int result) noexcept;
+    // Moves the keyboard focus to the control.
+    void GotoDlgCtrl(CWnd* control);
 
     UINT template_id() const noexcept { return m_template_id; }
     CWnd* parent() const noexcept { return m_parent; }
 
+    DECLARE_MESSAGE_MAP()
+
+  protected:
+    LRESULT HandleInitDialog(WPARAM wparam, LPARAM lparam);
+
   private:
     UINT m_template_id;
     CWnd* m_parent;
-    bool m_ended = false;
-    int m_result = IDCANCEL;
 };
-
-namespace platform {
-
-// Test control: the button (IDOK or IDCANCEL) the user presses in every
-// modal dialog from now on.
-void set_dialog_answer(int button) noexcept;
-
-} // namespace platform

@@ -19,5 +19,5 @@ int CWinApp::ExitInstance() {
     return 0;
 }
 
-BEGIN_MESSAGE_MAP(CWinApp, AFX_NO_BASE_MAP)
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()

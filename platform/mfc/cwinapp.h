@@ -4,16 +4,14 @@
 // with the current module state; the library entry calls its start-up
 // operation when the module is loaded and its exit operation when the
 // module is unloaded.
-#include "platform/mfc/afx_message_map.h"
 #include "platform/mfc/afx_module_state.h"
+#include "platform/mfc/ccmdtarget.h"
 #include "platform/windows_types.h"
 
-class CWinApp {
+class CWinApp : public CCmdTarget {
   public:
     explicit CWinApp(LPCWSTR app_name = nullptr) noexcept;
-    virtual ~CWinApp();
-    CWinApp(const CWinApp&) = delete;
-    CWinApp& operator=(const CWinApp&) = delete;
+    ~CWinApp() override;
 
     virtual BOOL InitInstance();
     virtual int ExitInstance();

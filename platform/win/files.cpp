@@ -1,11 +1,29 @@
 #include "platform/win/files.h"
 
 #include <algorithm>
+#include <memory>
+#include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/text/utf.h"
 
+namespace {
+
+struct FileSearch {};
+
+std::set<const FileSearch*>& open_searches() {
+    static std::set<const FileSearch*> searches;
+    return searches;
+}
+
+} // namespace
+
 namespace platform {
+
+std::size_t open_file_searches() {
+    return open_searches().size();
+}
 
 std::string to_native_path(std::u16string_view path) {
     std::string native = to_utf8(path);
@@ -41,4 +59,64 @@ std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode) noexcept {
     } catch (...) {
         return nullptr;
     }
+}
+
+BOOL DeleteFileW(LPCWSTR path) noexcept {
+    try {
+        struct stat status {};
+        const std::string native = path != nullptr ? platform::to_native_path(path) : std::string();
+        if (path == nullptr || lstat(native.c_str(), &status) != 0) {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return FALSE;
+        }
+        if (S_ISDIR(status.st_mode) || unlink(native.c_str()) != 0) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        return TRUE;
+    } catch (...) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+}
+
+HANDLE FindFirstFileW(LPCWSTR path, WIN32_FIND_DATAW* data) noexcept {
+    try {
+        if (path == nullptr || data == nullptr) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return INVALID_HANDLE_VALUE;
+        }
+        struct stat status {};
+        if (stat(platform::to_native_path(path).c_str(), &status) != 0 ||
+            !S_ISREG(status.st_mode)) {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return INVALID_HANDLE_VALUE;
+        }
+        const std::u16string_view whole(path);
+        const std::size_t separator = whole.find_last_of(u"\\/");
+        const std::u16string_view name =
+            whole.substr(separator == std::u16string_view::npos ? 0 : separator + 1);
+        *data = WIN32_FIND_DATAW{};
+        data->dwFileAttributes = FILE_ATTRIBUTE_NORMAL;
+        const auto size = static_cast<std::uint64_t>(status.st_size);
+        data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+        data->nFileSizeLow = static_cast<DWORD>(size);
+        std::copy_n(name.data(), std::min<std::size_t>(name.size(), MAX_PATH - 1), data->cFileName);
+        auto search = std::make_unique<FileSearch>();
+        open_searches().insert(search.get());
+        return search.release();
+    } catch (...) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return INVALID_HANDLE_VALUE;
+    }
+}
+
+BOOL FindClose(HANDLE search) noexcept {
+    const auto* open = static_cast<const FileSearch*>(search);
+    if (open_searches().erase(open) == 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    delete open;
+    return TRUE;
 }

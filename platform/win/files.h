@@ -2,6 +2,7 @@
 
 // The file layer: driver paths use '\' as Windows does; here they become
 // UTF-8 Linux paths with '/'.
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -18,9 +19,32 @@ DWORD GetFileAttributesW(LPCWSTR path) noexcept;
 // Opens a file by its wide path with an fopen mode such as u"rb".
 std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode) noexcept;
 
+// Deletes the file (not a folder) of that name; FALSE when there is none or
+// it cannot be deleted.
+BOOL DeleteFileW(LPCWSTR path) noexcept;
+
+// What a file search reports of the file it found.
+struct WIN32_FIND_DATAW {
+    DWORD dwFileAttributes;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    WCHAR cFileName[MAX_PATH];
+};
+
+// Looks for the file of that exact name ('*' and '?' are plain characters
+// here, as Linux allows them in names). Only a regular file is found; a
+// folder, a pipe or a device of that name is not. Returns a search handle for
+// FindClose and fills data, or INVALID_HANDLE_VALUE.
+HANDLE FindFirstFileW(LPCWSTR path, WIN32_FIND_DATAW* data) noexcept;
+// Ends a search; FALSE for a handle that is no open search.
+BOOL FindClose(HANDLE search) noexcept;
+
 namespace platform {
 
 std::string to_native_path(std::u16string_view path);
 std::u16string from_native_path(std::string_view path);
+
+// Test control: the number of searches not yet closed.
+std::size_t open_file_searches();
 
 } // namespace platform

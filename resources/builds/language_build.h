@@ -5,6 +5,8 @@
 // code asks for it through language_build().
 #include <array>
 
+struct DialogTemplate;
+struct DialogTemplates;
 struct LanguageTables;
 
 struct LanguageBuild {
@@ -14,10 +16,15 @@ struct LanguageBuild {
     unsigned ansi_code_page;            // of the 8-bit table texts
     const char* database_language;      // language code of the media database: "EN"
     const LanguageTables* tables;       // labels, media names, paper sizes and texts
+    const DialogTemplates* dialogs;     // the templates of the plug-in's own dialogs
 };
 
 // The build of the calling module.
 const LanguageBuild& language_build();
+
+// The dialog template of that build with the id, or null: what the module
+// serves the window manager (platform::DialogTemplateFunction).
+const DialogTemplate* build_dialog_template(unsigned id);
 
 namespace language_builds {
 

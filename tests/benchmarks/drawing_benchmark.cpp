@@ -9,7 +9,6 @@
 #include "platform/host/ht_contour_set.h"
 #include "platform/imaging/pixel_rows.h"
 #include "tests/benchmarks/run_times_reporter.h"
-#include "tests/support/device/page_image.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +34,8 @@ struct RasterDriverTestAccess {
         driver.m_window_height = height - 1;
         driver.m_back_color = 0xFFFFFFFF;
         driver.m_current_renderer_options.set_bitonal_format(3);
-        test_support::create_page_image(driver.m_raster_buffer, color_system, width - 1, height - 1,
-                                        driver.m_palette);
+        driver.set_up_palette_and_formats(std::nullopt);
+        driver.create_page_image();
         return device;
     }
 };

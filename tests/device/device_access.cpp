@@ -1,8 +1,7 @@
 #include "tests/device/device_fixture.h"
 
+#include <optional>
 #include <stdexcept>
-
-#include "tests/support/device/page_image.h"
 
 std::int32_t& RasterDriverTestAccess::setting(CustomKey key) const {
     switch (key) {
@@ -79,7 +78,6 @@ bool RasterDriverTestAccess::fields_as_constructed() const {
 
 void RasterDriverTestAccess::create_page_image(HT_Job_Status* job_status) const {
     driver.m_job_status = job_status;
-    test_support::create_page_image(driver.m_raster_buffer, driver.m_color_system,
-                                    driver.m_window_width, driver.m_window_height,
-                                    driver.m_palette);
+    driver.set_up_palette_and_formats(std::nullopt);
+    driver.create_page_image();
 }

@@ -226,7 +226,7 @@ TEST_F(DrawingTest, ClipContourSkipsDotsAndBlockPixels) {
 }
 
 TEST_F(DrawingTest, UnknownColourSystemFailsOnlyForDotsThatWouldBeDrawn) {
-    const std::u16string text = resource_text(kTextUnknownColorSystem);
+    const std::u16string text = resource_text(device_text::unknown_color_system);
     {
         const DrawingPage page;
         page.access().color_system() = 3;

@@ -37,7 +37,7 @@ DrawingPage::~DrawingPage() {
 }
 
 std::uint32_t DrawingPage::pixel(std::int32_t column, std::int32_t row) const {
-    const Atil::ImageContext& page = *access().page().m_image_context;
+    const Atil::ImageContext& page = *access().page_image().m_image_context;
     switch (page.bitsPerPixel()) {
     case 1:
         return page.get1(column, row);
@@ -49,7 +49,7 @@ std::uint32_t DrawingPage::pixel(std::int32_t column, std::int32_t row) const {
 }
 
 std::array<std::uint8_t, 4> DrawingPage::bytes(std::int32_t column, std::int32_t row) const {
-    const std::uint32_t value = access().page().m_image_context->get32(column, row);
+    const std::uint32_t value = access().page_image().m_image_context->get32(column, row);
     std::array<std::uint8_t, 4> result{};
     std::memcpy(result.data(), &value, result.size());
     return result;
@@ -84,7 +84,7 @@ PixelSet DrawingPage::of_value(std::uint32_t wanted) const {
 }
 
 void DrawingPage::fill(std::uint32_t value) const {
-    Atil::ImageContext& page = *access().page().m_image_context;
+    Atil::ImageContext& page = *access().page_image().m_image_context;
     for (std::int32_t row = 0; row <= H; ++row) {
         for (std::int32_t column = 0; column <= W; ++column) {
             page.put1(column, row, static_cast<std::uint8_t>(value));

@@ -58,7 +58,7 @@ class DrawingPage {
     // Sets every pixel to the value, so that tests see what was left alone.
     void fill(std::uint32_t value) const;
 
-    bool has_page() const { return access().page().m_image != nullptr; }
+    bool has_page() const { return access().page_image().m_image != nullptr; }
     // 87 with the rendition.
     void dot(std::int32_t x, std::int32_t y, const std::uint32_t* color = nullptr) const;
 

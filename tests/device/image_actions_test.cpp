@@ -225,7 +225,7 @@ TEST_F(DrawingTest, ClearResetsEveryColourSystemsPageAndRefusesOthers) {
     page.access().color_system() = 3;
     expect_device_error<HT_Severe_Error>(
         [&] { page.actions().call<ht_action::clear_drawing_buffer>(); }, 102,
-        u"raster_plotter_clear_drawing_buffer", resource_text(kTextUnknownColorSystem),
+        u"raster_plotter_clear_drawing_buffer", resource_text(device_text::unknown_color_system),
         kRasterDrawRevision);
     EXPECT_EQ(page.of_value(1).size(), static_cast<std::size_t>((page.W + 1) * (page.H + 1)));
 }

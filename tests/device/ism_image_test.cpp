@@ -500,8 +500,8 @@ TEST_F(DrawingTest, StripDrawerGivesUpQuietly) {
                 raster_plotter_draw_dci_ism_image(page.device(), page.rendition(), {0, 0, 0},
                                                   &refused.record());
             },
-            102, u"raster_plotter_draw_dci_ism_image", resource_text(kTextUnknownColorSystem),
-            kRasterDrawRevision);
+            102, u"raster_plotter_draw_dci_ism_image",
+            resource_text(device_text::unknown_color_system), kRasterDrawRevision);
         EXPECT_TRUE(refused.requests().empty());
     }
     EXPECT_EQ(Atil::TestControls::liveImages(), images_before);

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -125,7 +127,7 @@ Database table_database(Storage storage) {
 }
 
 using Fetch = std::function<std::uint32_t(const MediaDatabaseImage*, std::uint16_t,
-                                          const MediaModeKey*, std::uint8_t*)>;
+                                          const MediaModeKey*, std::uint8_t*, std::uint32_t)>;
 
 struct FetcherCase {
     const char* name;
@@ -138,7 +140,8 @@ struct FetcherCase {
 std::vector<FetcherCase> fetcher_cases() {
     const TableNumbers n;
     auto table11 = [](const MediaDatabaseImage* image, std::uint16_t id, const MediaModeKey*,
-                      std::uint8_t* out) { return clip3GetTable11(image, id, out); };
+                      std::uint8_t* out,
+                      std::uint32_t capacity) { return clip3GetTable11(image, id, out, capacity); };
     return {
         {"csc1", clip3GetCsc1Table, 3, n.csc1, 1},
         {"csc2", clip3GetCsc2Table, 4, n.csc2, 1},
@@ -162,10 +165,10 @@ struct Fetched {
 // The caller's two calls: size query, zero-filled buffer of that size, fill.
 template <typename Call> Fetched fetch_twice(Call call) {
     Fetched fetched;
-    fetched.queried = call(nullptr);
+    fetched.queried = call(nullptr, 0);
     if (fetched.queried != 0) {
         fetched.bytes.assign(fetched.queried, 0);
-        fetched.filled = call(fetched.bytes.data());
+        fetched.filled = call(fetched.bytes.data(), fetched.queried);
     }
     return fetched;
 }
@@ -186,8 +189,9 @@ class TableFetchers : public testing::TestWithParam<Storage> {
     }
 
     Fetched fetch(const FetcherCase& c, std::uint16_t id, MediaModeKey key) {
-        return fetch_twice(
-            [&](std::uint8_t* out) { return c.fetch(loaded_.image(), id, &key, out); });
+        return fetch_twice([&](std::uint8_t* out, std::uint32_t capacity) {
+            return c.fetch(loaded_.image(), id, &key, out, capacity);
+        });
     }
 
     DatabaseFile file_;
@@ -210,8 +214,9 @@ TEST_P(TableFetchers, EveryFetcherReturnsTheStoredTableWithBothCallsAgreeing) {
 
 TEST_P(TableFetchers, InGammaIsTheMainFilesFirstEntryForEveryMedium) {
     ASSERT_TRUE(loaded_.ok());
-    const Fetched fetched =
-        fetch_twice([&](std::uint8_t* out) { return clip3GetInGammaTable(loaded_.image(), out); });
+    const Fetched fetched = fetch_twice([&](std::uint8_t* out, std::uint32_t capacity) {
+        return clip3GetInGammaTable(loaded_.image(), out, capacity);
+    });
     const Bytes expected = table_payload(14, 1, 0);
     EXPECT_EQ(fetched.queried, expected.size());
     EXPECT_EQ(fetched.filled, expected.size());
@@ -222,8 +227,8 @@ TEST_P(TableFetchers, StateSpecificTablesNeedTheirState) {
     ASSERT_TRUE(loaded_.ok());
     const MediaModeKey state16{1, 2, 16};
     const MediaModeKey state1{1, 2, 1};
-    EXPECT_EQ(clip3GetEdTable(loaded_.image(), plain_medium, &state16, nullptr), 0u);
-    EXPECT_EQ(clip3GetTable10(loaded_.image(), plain_medium, &state1, nullptr), 0u);
+    EXPECT_EQ(clip3GetEdTable(loaded_.image(), plain_medium, &state16, nullptr, 0), 0u);
+    EXPECT_EQ(clip3GetTable10(loaded_.image(), plain_medium, &state1, nullptr, 0), 0u);
 }
 
 TEST_P(TableFetchers, ModesAndLevelsOutsideTheMasksGiveNothing) {
@@ -255,14 +260,14 @@ TEST_P(TableFetchers, MissingEmptyAndUnreachableEntriesGiveNothing) {
         for (const std::uint16_t id :
              {zero_entries_medium, out_of_range_medium, blockless_medium, std::uint16_t{777}}) {
             SCOPED_TRACE(id);
-            EXPECT_EQ(c.fetch(loaded_.image(), id, &key, nullptr), 0u);
+            EXPECT_EQ(c.fetch(loaded_.image(), id, &key, nullptr, 0), 0u);
             Bytes buffer(8, 0);
-            EXPECT_EQ(c.fetch(loaded_.image(), id, &key, buffer.data()), 0u);
+            EXPECT_EQ(c.fetch(loaded_.image(), id, &key, buffer.data(), 8), 0u);
         }
-        EXPECT_EQ(c.fetch(nullptr, plain_medium, &key, nullptr), 0u);
+        EXPECT_EQ(c.fetch(nullptr, plain_medium, &key, nullptr, 0), 0u);
     }
-    EXPECT_EQ(clip3GetCsc1Table(loaded_.image(), plain_medium, nullptr, nullptr), 0u);
-    EXPECT_EQ(clip3GetInGammaTable(nullptr, nullptr), 0u);
+    EXPECT_EQ(clip3GetCsc1Table(loaded_.image(), plain_medium, nullptr, nullptr, 0), 0u);
+    EXPECT_EQ(clip3GetInGammaTable(nullptr, nullptr, 0), 0u);
 }
 
 TEST_P(TableFetchers, ADeletedFileGivesNothing) {
@@ -272,7 +277,30 @@ TEST_P(TableFetchers, ADeletedFileGivesNothing) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fetch(c, plain_medium, {1, 2, c.state}).queried, 0u);
     }
-    EXPECT_EQ(clip3GetInGammaTable(loaded_.image(), nullptr), 0u);
+    EXPECT_EQ(clip3GetInGammaTable(loaded_.image(), nullptr, 0), 0u);
+}
+
+TEST_P(TableFetchers, AFillThatDoesNotFitFailsWithoutWriting) {
+    ASSERT_TRUE(loaded_.ok());
+    std::vector<FetcherCase> cases = fetcher_cases();
+    cases.push_back(
+        {"ingamma",
+         [](const MediaDatabaseImage* image, std::uint16_t, const MediaModeKey*, std::uint8_t* out,
+            std::uint32_t capacity) { return clip3GetInGammaTable(image, out, capacity); },
+         14, 1, 1});
+    for (const FetcherCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MediaModeKey key{1, 2, c.state};
+        const std::uint32_t size = c.fetch(loaded_.image(), plain_medium, &key, nullptr, 0);
+        ASSERT_GT(size, 1u);
+        // Exactly the room given, so that a byte written past it shows.
+        const std::uint32_t room = size - 1;
+        const auto buffer = std::make_unique<std::uint8_t[]>(room);
+        std::fill_n(buffer.get(), room, 0xEE);
+        EXPECT_EQ(c.fetch(loaded_.image(), plain_medium, &key, buffer.get(), room), 0u);
+        EXPECT_TRUE(std::all_of(buffer.get(), buffer.get() + room,
+                                [](std::uint8_t byte) { return byte == 0xEE; }));
+    }
 }
 
 TEST(SampleDatabaseTables, CompressedAndPlainTablesReadBack) {
@@ -281,22 +309,25 @@ TEST(SampleDatabaseTables, CompressedAndPlainTablesReadBack) {
     LoadedImage loaded = load_image(file.path());
     ASSERT_TRUE(loaded.ok());
     const MediaModeKey key{2, 1, 1};
-    // Medium 101 (first) reads the main file, 104 (fourth) its extra block.
-    for (const auto& [id, index, owner] : {std::tuple{101, 1, 0}, {104, 4, 104}}) {
+    // Medium 101 (plain) reads the main file, 104 (photo) its extra block.
+    for (const auto& [id, entry, owner] : {std::tuple{101, 1, 0}, {104, 2, 104}}) {
         SCOPED_TRACE(id);
         const auto medium = static_cast<std::uint16_t>(id);
-        const auto csc1 = fetch_twice([&](std::uint8_t* out) {
-            return clip3GetCsc1Table(loaded.image(), medium, &key, out);
+        const auto csc1 = fetch_twice([&](std::uint8_t* out, std::uint32_t capacity) {
+            return clip3GetCsc1Table(loaded.image(), medium, &key, out, capacity);
         });
-        EXPECT_EQ(csc1.bytes, sample_table_payload(model, 3, index, owner));
-        const auto outgamma = fetch_twice([&](std::uint8_t* out) {
-            return clip3GetOutGammaTable(loaded.image(), medium, &key, out);
+        EXPECT_EQ(csc1.bytes,
+                  sample_table_container(model, 3, entry, owner, SampleTables::plausible));
+        const auto outgamma = fetch_twice([&](std::uint8_t* out, std::uint32_t capacity) {
+            return clip3GetOutGammaTable(loaded.image(), medium, &key, out, capacity);
         });
-        EXPECT_EQ(outgamma.bytes, sample_table_payload(model, 5, 1, owner));
+        EXPECT_EQ(outgamma.bytes,
+                  sample_table_container(model, 5, 1, owner, SampleTables::plausible));
     }
-    const auto ingamma =
-        fetch_twice([&](std::uint8_t* out) { return clip3GetInGammaTable(loaded.image(), out); });
-    EXPECT_EQ(ingamma.bytes, sample_table_payload(model, 14, 1, 0));
+    const auto ingamma = fetch_twice([&](std::uint8_t* out, std::uint32_t capacity) {
+        return clip3GetInGammaTable(loaded.image(), out, capacity);
+    });
+    EXPECT_EQ(ingamma.bytes, sample_table_container(model, 14, 1, 0, SampleTables::plausible));
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndCompressed, TableFetchers,

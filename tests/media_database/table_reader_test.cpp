@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,9 +65,21 @@ class TableReader : public testing::Test {
         loaded_ = load_image(file_.path());
     }
 
-    std::uint32_t read(int entry, std::uint8_t* output, int count = claimed_entries) {
+    std::uint32_t read(int entry, std::uint8_t* output, std::uint32_t capacity = 0,
+                       int count = claimed_entries) {
         return clip3ReadTable(loaded_.image(), built_.section_offset[3], built_.section_size[3],
-                              count, entry, output);
+                              count, entry, output, capacity);
+    }
+
+    // File offset of the data of an entry of section 3, after its length word.
+    std::uint64_t entry_data_offset(int entry) const {
+        std::uint64_t position = built_.section_offset[3] + 4;
+        const Database database = reader_database();
+        const std::vector<TableEntry>& entries = database.main.tables.at(3).entries;
+        for (int e = 1; e < entry; ++e) {
+            position += 4 + entries[static_cast<std::size_t>(e - 1)].data.size();
+        }
+        return position + 4;
     }
 
     BuiltDatabase built_;
@@ -100,7 +114,7 @@ TEST_F(TableReader, GoodAndDamagedEntries) {
         SCOPED_TRACE(c.name);
         const std::uint32_t queried = read(c.entry, nullptr);
         Bytes output(std::max<std::uint32_t>(c.size, 1), 0);
-        const std::uint32_t filled = read(c.entry, output.data());
+        const std::uint32_t filled = read(c.entry, output.data(), output.size());
         if (c.data.empty()) {
             // The size of a damaged stream is known before it is decoded.
             EXPECT_EQ(queried, c.size);
@@ -115,10 +129,10 @@ TEST_F(TableReader, GoodAndDamagedEntries) {
 
 TEST_F(TableReader, EntriesBeyondTheGivenCountAreNotRead) {
     ASSERT_TRUE(loaded_.ok());
-    EXPECT_EQ(read(1, nullptr, 0), 0u);
-    EXPECT_EQ(read(1, nullptr, -3), 0u);
-    EXPECT_EQ(read(2, nullptr, 1), 0u);
-    EXPECT_EQ(read(1, nullptr, 1), 15u);
+    EXPECT_EQ(read(1, nullptr, 0, 0), 0u);
+    EXPECT_EQ(read(1, nullptr, 0, -3), 0u);
+    EXPECT_EQ(read(2, nullptr, 0, 1), 0u);
+    EXPECT_EQ(read(1, nullptr, 0, 1), 15u);
 }
 
 TEST_F(TableReader, AFileCutShortAfterLoadingGivesNothing) {
@@ -128,12 +142,28 @@ TEST_F(TableReader, AFileCutShortAfterLoadingGivesNothing) {
     ASSERT_TRUE(cut.write(file_.path()));
     Bytes output(15, 0);
     EXPECT_EQ(read(1, nullptr), 0u);
-    EXPECT_EQ(read(1, output.data()), 0u);
+    EXPECT_EQ(read(1, output.data(), 15), 0u);
+}
+
+TEST_F(TableReader, AnEntryThatGrewSinceTheSizeQueryIsNotWritten) {
+    ASSERT_TRUE(loaded_.ok());
+    constexpr int packed_entry = 13;
+    const std::uint32_t queried = read(packed_entry, nullptr);
+    ASSERT_EQ(queried, 34u);
+    // The file changes between the two calls: the entry now unpacks larger.
+    BuiltDatabase grown = built_;
+    grown.patch_u32(entry_data_offset(packed_entry), 4096);
+    ASSERT_TRUE(grown.write(file_.path()));
+    const auto output = std::make_unique<std::uint8_t[]>(queried);
+    std::fill_n(output.get(), queried, 0xEE);
+    EXPECT_EQ(read(packed_entry, output.get(), queried), 0u);
+    EXPECT_TRUE(std::all_of(output.get(), output.get() + queried,
+                            [](std::uint8_t byte) { return byte == 0xEE; }));
 }
 
 TEST_F(TableReader, ANullImageGivesNothing) {
     EXPECT_EQ(clip3ReadTable(nullptr, built_.section_offset[3], built_.section_size[3],
-                             claimed_entries, 1, nullptr),
+                             claimed_entries, 1, nullptr, 0),
               0u);
 }
 

@@ -71,7 +71,10 @@ TEST(ModuleStateTest, MessageMapOfTheApplicationClassIsEmpty) {
     const AFX_MSGMAP* map = CWinApp::GetThisMessageMap();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->lpEntries[0].nMessage, 0u);
-    EXPECT_EQ(map->pfnGetBaseMap(), nullptr);
+    const AFX_MSGMAP* base = map->pfnGetBaseMap();
+    ASSERT_EQ(base, CCmdTarget::GetThisMessageMap());
+    EXPECT_EQ(base->lpEntries[0].nMessage, 0u);
+    EXPECT_EQ(base->pfnGetBaseMap(), nullptr);
 }
 
 } // namespace

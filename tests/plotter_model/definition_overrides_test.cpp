@@ -1,7 +1,9 @@
 #include <string>
 
+#include "platform/win/dialog_template.h"
 #include "plotter_model/custom_properties_dialog.h"
 #include "plotter_model/rasterpldef.h"
+#include "resources/builds/language_build.h"
 #include "tests/support/plotter_model/definition_fixture.h"
 
 namespace {
@@ -107,8 +109,10 @@ class CustomConfigureTest : public DefinitionTest {
     void SetUp() override {
         DefinitionTest::SetUp();
         set_custom_properties_dialog_maker(make_keeping_dialog);
+        platform::set_program_dialog_templates(build_dialog_template);
     }
     void TearDown() override {
+        platform::set_program_dialog_templates(nullptr);
         set_custom_properties_dialog_maker(nullptr);
         DefinitionTest::TearDown();
     }

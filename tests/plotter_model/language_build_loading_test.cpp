@@ -6,7 +6,9 @@
 
 #include "platform/host/ht_object.h"
 #include "platform/plugin_loader.h"
+#include "platform/win/dialog_template.h"
 #include "platform/win/message_boxes.h"
+#include "resources/tables/dialog_templates.h"
 #include "shared/language_tables.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tests/support/plotter_model/plugin_files.h"
@@ -107,6 +109,7 @@ TEST_P(LanguageBuildLoadingTest, ExportsTheFactoryTheCapabilityLoaderAndTheDefin
     EXPECT_EQ(plugin.symbol("_Z19get_resource_modulev"), nullptr) << "internals stay inside";
 }
 
+#include "resources/tables/dialog_templates.h"
 TEST_P(LanguageBuildLoadingTest, MakesDefinitionsFromItsOwnFiles) {
     const hostsim::LanguageBuildPlugin plugin(plugin_folder(), build());
     for (int definitions = 0; definitions < 2; ++definitions) {

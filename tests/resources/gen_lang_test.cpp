@@ -47,7 +47,8 @@ class GenLang : public testing::Test {
     void add_build(char letter) {
         const fs::path directory = root_ / std::string(1, letter);
         fs::create_directories(directory);
-        for (const char* file : {"tables.tsv", "papersize.tsv", "texts.tsv"}) {
+        for (const char* file :
+             {"tables.tsv", "papersize.tsv", "texts.tsv", "dialogs.tsv", "dialog_controls.tsv"}) {
             fs::copy_file(fs::path(RESOURCES_SOURCE_DIR) / "e" / file, directory / file);
         }
     }
@@ -89,6 +90,10 @@ TEST_F(GenLang, WritesTheTablesOfSourcesThatPassEveryCheck) {
         escaped_label += "\\x78";
     }
     EXPECT_NE(generated.find("{\"" + escaped_label + "\", 33}"), std::string::npos);
+    const std::string dialogs = read_file(root_ / "out" / "lang_e_dialogs.cpp");
+    // The hidden and disabled automatic check box "&Keep Media Size".
+    EXPECT_NE(dialogs.find("{u\"Button\", 0x08010003, 1021, \"\\x26\\x4B\\x65"), std::string::npos)
+        << dialogs;
 }
 
 struct Refusal {
@@ -150,6 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {{'f', "papersize.tsv", "ANSI_Legal\tLEGAL", "ANSI_Legal\tLEGAL_US"}},
                 {"keyword \"LEGAL_US\" is not a keyword of build e",
                  "lacks the keyword \"LEGAL\" of build e"}},
+        Refusal{"DialogTextOutsideTheCodePage",
+                {{'e', "dialog_controls.tsv", "\tDark\t", "\t\u6697\t"}},
+                {"e/dialog_controls.tsv:", "dialog 101 control 146", "code page 1252 cannot hold"}},
+        Refusal{"DialogControlDiffersFromTheReference",
+                {{'f', "dialog_controls.tsv", "1078\tauto_check_box\thidden\t",
+                  "1078\tauto_check_box\tshown\t"}},
+                {"f/dialog_controls.tsv:", "dialog 152 control 12: id, kind or state differ"}},
         Refusal{"FormatDiffersFromTheReference",
                 {{'f', "texts.tsv", "The Tessaplot Printer Driver for %s", "The driver for %d"}},
                 {"text not_installed: its printf conversions differ"}}),

@@ -97,6 +97,37 @@ void check_text_conversions(const LanguageSource& reference, const LanguageSourc
     }
 }
 
+// Builds differ in dialog texts and positions only.
+void check_dialogs(const LanguageSource& reference, const LanguageSource& build,
+                   Diagnostics& diagnostics) {
+    if (build.dialogs.size() != reference.dialogs.size()) {
+        diagnostics.error(build_name(build), "has " + std::to_string(build.dialogs.size()) +
+                                                 " dialogs, " + build_name(reference) + " " +
+                                                 std::to_string(reference.dialogs.size()));
+        return;
+    }
+    for (std::size_t index = 0; index < build.dialogs.size(); ++index) {
+        const DialogSource& mine = build.dialogs[index];
+        const DialogSource& theirs = reference.dialogs[index];
+        const std::string what = "dialog " + std::to_string(mine.id);
+        if (mine.id != theirs.id || mine.controls.size() != theirs.controls.size()) {
+            diagnostics.error(mine.where, what + ": differs in id or number of controls from " +
+                                              build_name(reference) + "'s");
+            continue;
+        }
+        for (std::size_t at = 0; at < mine.controls.size(); ++at) {
+            const DialogControl& control = mine.controls[at];
+            const DialogControl& expected = theirs.controls[at];
+            if (control.id != expected.id || control.kind != expected.kind ||
+                control.state != expected.state) {
+                diagnostics.error(control.where, what + " control " + std::to_string(at) +
+                                                     ": id, kind or state differ from " +
+                                                     build_name(reference) + "'s");
+            }
+        }
+    }
+}
+
 } // namespace
 
 void check_against_reference(const LanguageSource& reference, const LanguageSource& build,
@@ -104,6 +135,7 @@ void check_against_reference(const LanguageSource& reference, const LanguageSour
     check_keys(reference, build, diagnostics);
     check_paper_keywords(reference, build, diagnostics);
     check_text_conversions(reference, build, diagnostics);
+    check_dialogs(reference, build, diagnostics);
 }
 
 } // namespace gen_lang

@@ -225,6 +225,7 @@ LanguageSource load_language_source(const std::string& directory, char letter, u
     load_tables(directory + "/tables.tsv", source, diagnostics);
     load_paper_sizes(directory + "/papersize.tsv", source, diagnostics);
     load_texts(directory + "/texts.tsv", source, diagnostics);
+    source.dialogs = load_dialogs(directory, code_page, diagnostics);
     return source;
 }
 

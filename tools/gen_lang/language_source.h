@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/gen_lang/diagnostics.h"
+#include "tools/gen_lang/dialog_source.h"
 
 #include <map>
 #include <string>
@@ -29,13 +30,15 @@ struct TextEntry {
     std::u16string text;
 };
 
-// One language build's sources: tables.tsv, papersize.tsv and texts.tsv.
+// One language build's sources: tables.tsv, papersize.tsv, texts.tsv and
+// the dialog templates.
 struct LanguageSource {
     char letter = 0;
     unsigned code_page = 0;
     std::map<std::string, std::vector<LabelRow>, std::less<>> tables;
     std::vector<PaperRow> paper_sizes;
     std::map<std::string, TextEntry, std::less<>> texts;
+    std::vector<DialogSource> dialogs;
 };
 
 // Reads and checks one build's sources from `directory`: every table complete,

@@ -2,11 +2,13 @@
 //
 // Reads resources/<letter>/ of every build given, checks each on its own and
 // against the first build (the reference), and only when all is well writes
-// lang_<letter>_tables.cpp for each into the output directory. Every problem
+// lang_<letter>_tables.cpp and lang_<letter>_dialogs.cpp for each into the
+// output directory. Every problem
 // is reported on the standard error stream, and the exit status is 1.
 
 #include "tools/gen_lang/cross_checks.h"
 #include "tools/gen_lang/diagnostics.h"
+#include "tools/gen_lang/emit_dialogs.h"
 #include "tools/gen_lang/emit_tables.h"
 #include "tools/gen_lang/language_source.h"
 
@@ -74,10 +76,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const gen_lang::LanguageSource& source : sources) {
-        const std::string path = output_dir + "/lang_" + source.letter + "_tables.cpp";
-        if (!write_file(path, gen_lang::emit_language_tables(source))) {
-            std::fprintf(stderr, "gen_lang: cannot write %s\n", path.c_str());
-            return 1;
+        const std::string stem = output_dir + "/lang_" + source.letter;
+        for (const auto& [path, content] :
+             {std::pair{stem + "_tables.cpp", gen_lang::emit_language_tables(source)},
+              std::pair{stem + "_dialogs.cpp", gen_lang::emit_dialog_templates(source)}}) {
+            if (!write_file(path, content)) {
+                std::fprintf(stderr, "gen_lang: cannot write %s\n", path.c_str());
+                return 1;
+            }
         }
     }
     return 0;

@@ -150,7 +150,13 @@ std::vector<std::uint16_t> csc1_uneven_nodes(unsigned n, double bend) {
 
 namespace {
 
-template <typename Value> void fill_grid(Csc1TableContent& content, Value value) {
+std::uint16_t eight_bit_exact(double x) {
+    return static_cast<std::uint16_t>(257 * std::lround(255.0 * std::clamp(x, 0.0, 1.0)));
+}
+
+} // namespace
+
+void csc1_fill_grid(Csc1TableContent& content, const Csc1Response& value) {
     const unsigned n = content.grid_points();
     content.grid.assign(static_cast<std::size_t>(n) * n * n, {});
     for (unsigned i0 = 0; i0 < n; ++i0) {
@@ -163,14 +169,8 @@ template <typename Value> void fill_grid(Csc1TableContent& content, Value value)
     }
 }
 
-std::uint16_t eight_bit_exact(double x) {
-    return static_cast<std::uint16_t>(257 * std::lround(255.0 * std::clamp(x, 0.0, 1.0)));
-}
-
-} // namespace
-
 void csc1_fill_identity_grid(Csc1TableContent& content) {
-    fill_grid(content, [](std::uint16_t r, std::uint16_t g, std::uint16_t b) {
+    csc1_fill_grid(content, [](std::uint16_t r, std::uint16_t g, std::uint16_t b) {
         return Csc1Rgb16{r, g, b};
     });
 }
@@ -178,7 +178,7 @@ void csc1_fill_identity_grid(Csc1TableContent& content) {
 void csc1_fill_smooth_grid(Csc1TableContent& content) {
     static constexpr double mix[3][3] = {
         {0.82, 0.12, 0.06}, {0.10, 0.78, 0.12}, {0.04, 0.16, 0.80}};
-    fill_grid(content, [](std::uint16_t r, std::uint16_t g, std::uint16_t b) {
+    csc1_fill_grid(content, [](std::uint16_t r, std::uint16_t g, std::uint16_t b) {
         const double linear[3] = {std::pow(r / 65535.0, 2.2), std::pow(g / 65535.0, 2.2),
                                   std::pow(b / 65535.0, 2.2)};
         Csc1Rgb16 out{};
@@ -192,7 +192,7 @@ void csc1_fill_smooth_grid(Csc1TableContent& content) {
 
 void csc1_fill_random_grid(Csc1TableContent& content, std::uint32_t seed) {
     std::mt19937 random(seed);
-    fill_grid(content, [&random](std::uint16_t, std::uint16_t, std::uint16_t) {
+    csc1_fill_grid(content, [&random](std::uint16_t, std::uint16_t, std::uint16_t) {
         Csc1Rgb16 out{};
         for (auto& v : out) {
             v = static_cast<std::uint16_t>(257 * (random() % 256));

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ std::vector<std::uint16_t> csc1_uniform_nodes(unsigned n);
 std::vector<std::uint16_t> csc1_uneven_nodes(unsigned n, double bend);
 
 // Grids over the node positions of content.nodes, written to content.grid.
+// Any response: the outputs of each node from its three positions.
+using Csc1Response = std::function<Csc1Rgb16(std::uint16_t, std::uint16_t, std::uint16_t)>;
+void csc1_fill_grid(Csc1TableContent& content, const Csc1Response& response);
 // Identity: each node's outputs are its own positions.
 void csc1_fill_identity_grid(Csc1TableContent& content);
 // A smooth device-like response (a tone curve and a 3x3 mixing matrix),

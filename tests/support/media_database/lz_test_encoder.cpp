@@ -103,13 +103,24 @@ void LzTokenWriter::end_code() {
 
 namespace {
 
+// The finder's tables. Kept from one compression to the next, so that
+// packing many tables does not ask for fresh memory each time.
+struct MatchTables {
+    std::vector<std::size_t> heads;
+    std::vector<std::size_t> previous;
+    std::vector<std::size_t> last_pair;
+};
+
 // Positions of earlier 3-byte sequences, newest first, chained by hash.
 class MatchFinder {
   public:
-    explicit MatchFinder(std::span<const std::uint8_t> data)
+    MatchFinder(std::span<const std::uint8_t> data, MatchTables& tables)
         : data_(data), hash_bits_(std::clamp<unsigned>(std::bit_width(data.size()), 8, 16)),
-          heads_(std::size_t{1} << hash_bits_, none), previous_(data.size(), none),
-          last_pair_(std::size_t{1} << hash_bits_, none) {}
+          heads_(tables.heads), previous_(tables.previous), last_pair_(tables.last_pair) {
+        heads_.assign(std::size_t{1} << hash_bits_, none);
+        previous_.assign(data.size(), none);
+        last_pair_.assign(std::size_t{1} << hash_bits_, none);
+    }
 
     void insert(std::size_t position) {
         if (position + 3 <= data_.size()) {
@@ -177,16 +188,17 @@ class MatchFinder {
 
     std::span<const std::uint8_t> data_;
     unsigned hash_bits_;
-    std::vector<std::size_t> heads_;
-    std::vector<std::size_t> previous_;
-    std::vector<std::size_t> last_pair_;
+    std::vector<std::size_t>& heads_;
+    std::vector<std::size_t>& previous_;
+    std::vector<std::size_t>& last_pair_;
 };
 
 } // namespace
 
 std::vector<std::uint8_t> lz_compress(std::span<const std::uint8_t> data) {
     LzTokenWriter writer;
-    MatchFinder finder(data);
+    thread_local MatchTables tables;
+    MatchFinder finder(data, tables);
     std::size_t position = 0;
     while (position < data.size()) {
         std::size_t step = 1;

@@ -1,5 +1,7 @@
 #include "tests/support/media_database/sample_databases.h"
 
+#include "tests/support/media_database/sample_tables.h"
+
 #include <iconv.h>
 
 #include <stdexcept>
@@ -88,6 +90,15 @@ const Medium kMedia[] = {
      false,
      false,
      1},
+    // An id the drivers' own media name tables do not know, so that the lists
+    // show the database's name for it.
+    {250,
+     {"Engineering Film", "Film technique", "Película técnica", "Pellicola tecnica",
+      "技術用フィルム", "工程胶片", "엔지니어링 필름"},
+     false,
+     false,
+     false,
+     3},
     {195,
      {"Head Cleaning Sheet", "Feuille de nettoyage", "Hoja de limpieza", "Foglio di pulizia",
       "クリーニングシート", "清洁纸", "클리닝 시트"},
@@ -117,23 +128,38 @@ std::string to_code_page(const std::string& utf8, const char* code_page) {
     return out;
 }
 
-// How many media each model offers: the larger models know more media.
-std::size_t media_count(int model) {
+constexpr std::size_t kCommonMedia = 9;
+
+// How many of the common media each model offers: the larger models know
+// more. Every model also offers the medium of the unknown id and the
+// maintenance sheet, the last two of kMedia.
+std::size_t common_media_count(int model) {
     switch (model) {
     case 2100:
-        return 6;
+        return 5;
     case 2200:
-        return 8;
+        return 7;
     case 2300:
-        return 10;
+        return kCommonMedia;
     }
     throw std::invalid_argument("model must be 2100, 2200 or 2300");
 }
 
+std::vector<const Medium*> media_of(int model) {
+    const std::size_t common = common_media_count(model);
+    std::vector<const Medium*> media;
+    for (std::size_t i = 0; i < common; ++i) {
+        media.push_back(&kMedia[i]);
+    }
+    media.push_back(&kMedia[kCommonMedia]);
+    media.push_back(&kMedia[kCommonMedia + 1]);
+    return media;
+}
+
 const std::uint16_t kLevels[] = {1, 2, 4, 8};
 
-LevelFields sample_level(const Medium& medium, std::size_t medium_index, std::uint32_t key,
-                         unsigned mode, std::size_t level_index) {
+LevelFields sample_level(const Medium& medium, std::uint32_t key, unsigned mode,
+                         std::size_t level_index, SampleTables tables) {
     LevelFields level;
     const unsigned quality = kLevels[level_index];
     level.print_params = {static_cast<std::uint16_t>(quality == 1 ? 1 : 2),
@@ -147,20 +173,23 @@ LevelFields sample_level(const Medium& medium, std::size_t medium_index, std::ui
     level.resoparam_entry = quality == 1 ? 1 : 2;
     level.ed_entry = static_cast<std::uint16_t>(level_index + 1);
     level.table10_entry = 1;
-    level.preproc_hint = medium.photo ? 4 : 0;
-    level.csc1_hint = medium.photo ? 4 : 0;
+    // Photo media convert at 14-bit precision; the pass-through tables keep
+    // every hint 0, so that nothing but the tables could change a colour.
+    const std::uint32_t hint = medium.photo && tables == SampleTables::plausible ? 4 : 0;
+    level.preproc_hint = hint;
+    level.csc1_hint = hint;
     level.print_state = quality == 8 ? 16 : 1;
     level.level_list15_entry = 1;
     level.level_list16_entry = 1;
-    level.csc1_entry = static_cast<std::uint16_t>(medium_index + 1);
-    level.csc2_entry = static_cast<std::uint16_t>(medium_index + 1);
+    level.csc1_entry = medium.photo ? 2 : 1;
+    level.csc2_entry = medium.photo ? 2 : 1;
     level.outgamma_entry = static_cast<std::uint16_t>(level_index + 1);
     level.index_entry = 1;
     level.table12_entry = 1;
     return level;
 }
 
-PriorityEntry sample_entry(const Medium& medium, std::size_t medium_index, std::uint32_t key) {
+PriorityEntry sample_entry(const Medium& medium, std::uint32_t key, SampleTables tables) {
     PriorityEntry entry;
     entry.key = key;
     // Line drawing and text prints in colour, monochrome, CAD colour and
@@ -178,14 +207,14 @@ PriorityEntry sample_entry(const Medium& medium, std::size_t medium_index, std::
         block.level_mask = medium.photo ? 1 | 2 | 4 | 8 : 1 | 2 | 4;
         for (std::size_t q = 0; q < 4; ++q) {
             if ((block.level_mask & kLevels[q]) != 0) {
-                block.levels[q] = sample_level(medium, medium_index, key, mode, q);
+                block.levels[q] = sample_level(medium, key, mode, q, tables);
             }
         }
     }
     return entry;
 }
 
-MediaRecord sample_record(const Medium& medium, std::size_t medium_index) {
+MediaRecord sample_record(const Medium& medium, std::size_t medium_index, SampleTables tables) {
     MediaRecord record;
     record.id = medium.id;
     record.code1 = static_cast<std::uint8_t>(medium_index + 1);
@@ -200,48 +229,30 @@ MediaRecord sample_record(const Medium& medium, std::size_t medium_index) {
     for (std::size_t language = 0; language < std::size(kLanguages); ++language) {
         record.names[language] = to_code_page(medium.names[language], kCodePages[language]);
     }
-    record.entries = {sample_entry(medium, medium_index, kLineText),
-                      sample_entry(medium, medium_index, kImage)};
+    record.entries = {sample_entry(medium, kLineText, tables),
+                      sample_entry(medium, kImage, tables)};
     return record;
-}
-
-// Table section entries per slot: csc1 and csc2 one per medium, outgamma
-// and ed one per quality level, resoparam one per resolution, section 11
-// one per medium, the others one.
-std::size_t table_entry_count(int slot, std::size_t media) {
-    switch (slot) {
-    case 3:
-    case 4:
-    case 11:
-        return media;
-    case 5:
-    case 9:
-        return 4;
-    case 8:
-        return 2;
-    default:
-        return 1;
-    }
 }
 
 // The large colour tables (csc1, csc2 and ingamma) are stored compressed,
 // the others plain.
-TableEntry sample_entry_of(int slot, std::vector<std::uint8_t> payload) {
+TableEntry sample_entry_of(int slot, std::vector<std::uint8_t> container) {
     const bool compressed = slot == 3 || slot == 4 || slot == 14;
-    return compressed ? TableEntry::packed(payload) : TableEntry::plain(std::move(payload));
+    return compressed ? TableEntry::packed(container) : TableEntry::plain(std::move(container));
 }
 
-void add_tables(SectionSet& sections, int model, std::size_t media, int owner, bool with_ingamma) {
+void add_tables(SectionSet& sections, int model, int media, int owner, bool with_ingamma,
+                SampleTables tables) {
     for (int slot = 3; slot <= 12; ++slot) {
         TableSection& section = sections.tables[slot];
-        for (std::size_t e = 1; e <= table_entry_count(slot, media); ++e) {
-            section.entries.push_back(sample_entry_of(
-                slot, sample_table_payload(model, slot, static_cast<int>(e), owner)));
+        for (int e = 1; e <= sample_table_entry_count(slot, media); ++e) {
+            section.entries.push_back(
+                sample_entry_of(slot, sample_table_container(model, slot, e, owner, tables)));
         }
     }
     if (with_ingamma) {
         sections.tables[14].entries.push_back(
-            sample_entry_of(14, sample_table_payload(model, 14, 1, owner)));
+            sample_entry_of(14, sample_table_container(model, 14, 1, owner, tables)));
     }
 }
 
@@ -262,24 +273,14 @@ void set_languages(SectionSet& sections) {
 
 } // namespace
 
-std::vector<std::uint8_t> sample_table_payload(int model, int slot, int entry, int owner) {
-    const std::string label = "placeholder table TK" + std::to_string(model) + " section " +
-                              std::to_string(slot) + " entry " + std::to_string(entry) + " owner " +
-                              std::to_string(owner);
-    std::vector<std::uint8_t> payload(label.begin(), label.end());
-    for (int i = 0; i < 64; ++i) {
-        payload.push_back(static_cast<std::uint8_t>(slot * 16 + entry + i));
-    }
-    return payload;
-}
-
 std::string sample_database_file_name(int model) {
-    media_count(model);
+    common_media_count(model);
     return "LXDB" + std::to_string(model) + ".CIP";
 }
 
-Database sample_database(int model) {
-    const std::size_t media = media_count(model);
+Database sample_database(int model, SampleTables tables) {
+    const std::vector<const Medium*> media = media_of(model);
+    const int medium_count = static_cast<int>(media.size());
     Database database;
     database.header_bytes5 = {'T', 'K', static_cast<std::uint8_t>('0' + model / 100 % 10), '0'};
     database.database_version = "2.3";
@@ -289,18 +290,17 @@ Database sample_database(int model) {
     database.main.db_value13 = static_cast<std::uint32_t>(model);
     set_languages(database.main);
     add_level_lists(database.main, 0x1500);
-    add_tables(database.main, model, media, 0, true);
+    add_tables(database.main, model, medium_count, 0, true, tables);
 
-    for (std::size_t i = 0; i < media; ++i) {
-        // The last medium of every model is the maintenance sheet.
-        const Medium& medium = i + 1 == media ? kMedia[std::size(kMedia) - 1] : kMedia[i];
-        database.records.push_back(sample_record(medium, i));
+    for (std::size_t i = 0; i < media.size(); ++i) {
+        const Medium& medium = *media[i];
+        database.records.push_back(sample_record(medium, i, tables));
         if (medium.extra_block) {
             ExtraBlock block;
             block.media_id = medium.id;
             set_languages(block.sections);
             add_level_lists(block.sections, 0x1500 + medium.id);
-            add_tables(block.sections, model, media, medium.id, false);
+            add_tables(block.sections, model, medium_count, medium.id, false, tables);
             database.blocks.push_back(block);
         }
     }

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "platform/win/libraries.h"
-#include "platform/win/printer_driver_directory.h"
 #include "tests/support/plotter_model/description_writer.h"
 
 namespace plotter_fixture {
@@ -12,7 +11,6 @@ namespace fs = std::filesystem;
 
 DriverInstallation::DriverInstallation(const fs::path& module_source) {
     fs::create_directories(module_path().parent_path());
-    fs::create_directories(database_path().parent_path());
     fs::copy_file(module_source, module_path());
     write_description(description_fixture::description_text({description_fixture::driver_node(
         "Tessaplot_TK2200", "Tessaplot|Tessaplot TK2200", "Brevik printers|TK2200 raster")}));
@@ -20,11 +18,9 @@ DriverInstallation::DriverInstallation(const fs::path& module_source) {
     if (m_module == nullptr) {
         throw std::runtime_error("cannot load " + module_path().string());
     }
-    platform::set_printer_driver_directory(test_support::wide_path(driver_directory()));
 }
 
 DriverInstallation::~DriverInstallation() {
-    platform::set_printer_driver_directory(std::nullopt);
     FreeLibrary(m_module);
 }
 
@@ -37,11 +33,15 @@ fs::path DriverInstallation::description_path() const {
 }
 
 fs::path DriverInstallation::driver_directory() const {
-    return m_root.path() / "printers";
+    return m_printers.directory();
 }
 
 fs::path DriverInstallation::database_path() const {
-    return driver_directory() / "3" / "LXDB2200.CIP";
+    return database_path("LXDB2200.CIP");
+}
+
+fs::path DriverInstallation::database_path(const std::string& file_name) const {
+    return m_printers.database_path(file_name);
 }
 
 void DriverInstallation::write_description(const std::string& text) const {
@@ -53,12 +53,12 @@ void DriverInstallation::install_database(const media_db_fixture::Database& data
 }
 
 void DriverInstallation::install_database(const media_db_fixture::BuiltDatabase& built) const {
-    // A fresh file, whatever a test left under that name (a pipe would hold
-    // the write up).
-    remove_database();
-    if (!built.write(database_path().string())) {
-        throw std::runtime_error("cannot write " + database_path().string());
-    }
+    install_database("LXDB2200.CIP", built);
+}
+
+void DriverInstallation::install_database(const std::string& file_name,
+                                          const media_db_fixture::BuiltDatabase& built) const {
+    m_printers.install(file_name, built);
 }
 
 void DriverInstallation::remove_database() const {

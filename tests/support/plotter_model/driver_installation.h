@@ -11,6 +11,7 @@
 #include "platform/windows_types.h"
 #include "tests/support/media_database/media_db_builder.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tests/support/plotter_model/printer_driver_folder.h"
 
 namespace plotter_fixture {
 
@@ -31,16 +32,21 @@ class DriverInstallation {
     // The printer-driver directory as the service reports it (before the
     // version subfolder).
     std::filesystem::path driver_directory() const;
-    // Where the TK2200 database belongs on the NT platform.
+    // Where the TK2200 database, or the database file of this name (such
+    // as "LXDB2100.CIP"), belongs on the NT platform.
     std::filesystem::path database_path() const;
+    std::filesystem::path database_path(const std::string& file_name) const;
 
     void write_description(const std::string& text) const;
     void install_database(const media_db_fixture::Database& database) const;
     void install_database(const media_db_fixture::BuiltDatabase& built) const;
+    void install_database(const std::string& file_name,
+                          const media_db_fixture::BuiltDatabase& built) const;
     void remove_database() const;
 
   private:
     test_support::TempFolder m_root;
+    PrinterDriverFolder m_printers;
     HMODULE m_module = nullptr;
 };
 
