@@ -1,5 +1,6 @@
 #include "device/pixel_rounding.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,4 +20,22 @@ std::optional<std::int32_t> rounded_pixel(double value) noexcept {
         return std::nullopt;
     }
     return static_cast<std::int32_t>(shifted);
+}
+
+std::int32_t truncated_coordinate(float value) noexcept {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const double truncated = std::trunc(static_cast<double>(value));
+    if (truncated <= INT32_MIN) {
+        return INT32_MIN;
+    }
+    if (truncated >= INT32_MAX) {
+        return INT32_MAX;
+    }
+    return static_cast<std::int32_t>(truncated);
+}
+
+std::int32_t saturated_coordinate(std::int64_t value) noexcept {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }

@@ -64,26 +64,8 @@ class RASTER_Driver : public HT_Plotter_Device_Data {
 
   private:
     friend struct RasterDriverTestAccess;
-    friend void raster_plotter_draw_dci_dot(HT_Plotter_Device_Data*, HT_Rendition_Ref,
-                                            const HT_DCI_Point&, const std::uint32_t*);
-    friend void raster_plotter_draw_over400dpi_dci_dot(HT_Plotter_Device_Data*, HT_Rendition_Ref,
-                                                       const HT_DCI_Point&, const std::uint32_t*);
-    friend void raster_plotter_draw_dci_polytriangle(HT_Plotter_Device_Data*, HT_Rendition_Ref, int,
-                                                     const HT_DCI_Point*);
-    friend void raster_plotter_draw_dc_image(HT_Plotter_Device_Data*, HT_Rendition_Ref, float,
-                                             float, float, const HT_Shared_Image*);
-    friend void raster_plotter_draw_dci_image(HT_Plotter_Device_Data*, HT_Rendition_Ref,
-                                              const HT_DCI_Point&, const HT_Shared_Image*);
-    friend void raster_plotter_draw_index8_image(HT_Plotter_Device_Data*, HT_Rendition_Ref,
-                                                 const HT_DCI_Point&, const HT_DCI_Point&, int,
-                                                 const std::uint8_t*);
-    friend void raster_plotter_draw_rgb32_image(HT_Plotter_Device_Data*, HT_Rendition_Ref,
-                                                const HT_DCI_Point&, const HT_DCI_Point&, int,
-                                                const std::uint8_t*);
-    friend void raster_plotter_draw_bitonal_image(HT_Plotter_Device_Data*, HT_Rendition_Ref,
-                                                  const HT_DCI_Point&, const HT_DCI_Point&, int,
-                                                  const std::uint8_t*, int);
-    friend void raster_plotter_clear_drawing_buffer(HT_Plotter_Device_Data*);
+    // The drawing actions' view of the device.
+    friend class DrawingDevice;
 
     // The parts of the device's own definition that the readers use; null
     // when there is no definition or no such part.

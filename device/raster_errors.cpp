@@ -21,9 +21,14 @@ void throw_missing(const char16_t* location) {
     throw HT_Error(get_resource_module(), 101, location, kRasterSource, kRasterRevision);
 }
 
-void throw_severe(const char16_t* location, std::uint32_t text_id) {
+void throw_severe(const char16_t* location, std::uint32_t text_id, const char16_t* revision) {
     throw HT_Severe_Error(get_resource_module(), 102, location, resource_text(text_id).c_str(),
-                          kRasterRevision);
+                          revision);
+}
+
+void throw_drawing_not_made(const char16_t* location) {
+    throw HT_Error(get_resource_module(), 100, location,
+                   resource_text(device_text::object_not_made).c_str(), kRasterDrawRevision);
 }
 
 void throw_severe_without_detail(const char16_t* location) {

@@ -9,6 +9,8 @@
 
 inline constexpr const char16_t* kRasterSource = u".\\raster";
 inline constexpr const char16_t* kRasterRevision = u"$Workfile: raster $ $Revision: 37 $";
+// The drawing actions' own source.
+inline constexpr const char16_t* kRasterDrawRevision = u"$Workfile: rasterdraw $ $Revision: 33 $";
 
 // The resource library's text for the id; empty when it has none.
 std::u16string resource_text(std::uint32_t id);
@@ -18,12 +20,17 @@ std::u16string resource_text(std::uint32_t id);
 // HT_Error 101 at the location, with the device's source as detail.
 [[noreturn]] void throw_missing(const char16_t* location);
 // HT_Severe_Error 102 at the location, with the resource text of the id as detail.
-[[noreturn]] void throw_severe(const char16_t* location, std::uint32_t text_id);
+[[noreturn]] void throw_severe(const char16_t* location, std::uint32_t text_id,
+                               const char16_t* revision = kRasterRevision);
 // HT_Severe_Error 102 at the location, without a detail.
 [[noreturn]] void throw_severe_without_detail(const char16_t* location);
+// HT_Error 100 of the drawing source at the location, with the resource text
+// of id 100 as detail.
+[[noreturn]] void throw_drawing_not_made(const char16_t* location);
 
 // Ids of the resource library's texts that the device's exceptions carry.
 namespace device_text {
+inline constexpr std::uint32_t object_not_made = 100;
 inline constexpr std::uint32_t no_image = 107;
 inline constexpr std::uint32_t image_not_valid = 108;
 inline constexpr std::uint32_t no_image_context = 109;

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
-    liblcms2-dev libgsl-dev libtiff-dev libpng-dev zlib1g-dev
+    liblcms2-dev libgsl-dev libtiff-dev libpng-dev zlib1g-dev libboost-dev
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 // The host's clip contour set: closed contours in device coordinates that
 // clip what the renderer draws. Held by counted references.
+#include <cstdint>
 #include <vector>
 
 #include "platform/host/ht_object.h"
@@ -27,6 +28,11 @@ class HT_Contour_Set_Data : public HT_Object {
     // bottom edge of an upright rectangle it is inside, on the right or top
     // edge outside.
     bool point_inside(float x, float y, float z) const;
+
+    // Two values of the host's own that image sources get with the points:
+    // the stand-in gives the number of points and the number of contours.
+    std::int32_t get_host_value_32() const { return static_cast<std::int32_t>(m_points.size()); }
+    std::uint64_t get_host_value_64() const { return m_contour_sizes.size(); }
 
   private:
     std::vector<HT_Point> m_points;

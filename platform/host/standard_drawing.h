@@ -1,8 +1,21 @@
 #pragma once
 
 // The host's standard drawing routines, which a device hands what it does
-// not draw itself. The stand-in records every call with its arguments and
-// draws nothing.
+// not draw itself. The stand-in records every call with its arguments, then
+// draws as a host whose standard actions are off: only through the device's
+// own actions, never into its page behind its back.
+//
+// - The fill and the polytriangle routine paint the pixels that the polygon
+//   (each triangle of the strip) covers, by the rule of polygon_coverage.h,
+//   as dots through action 87, within the device's window (the size in its
+//   current renderer options; no window, no dots).
+// - The image routine hands an image of the host's pixels to the rectangle
+//   action of its pixel form (101, 97 or 105), its top-left pixel at the
+//   point; other images draw nothing.
+// - The bitonal routine brings the rows into the device's bitonal format and
+//   calls action 105 again with it. Formats that differ in bit 1 (value 2)
+//   are the inverse of each other; other bits change nothing. A call made
+//   while the routine is already running only records.
 #include <cstdint>
 #include <vector>
 

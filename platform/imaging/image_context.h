@@ -42,8 +42,9 @@ class ImageContext {
         }
     }
     // Writes count pixels, packed at the image's depth from the first bit of
-    // pixels, into row y from column x.
-    void putRow(std::int32_t y, std::int32_t x, std::int32_t count, const void* pixels) noexcept {
+    // pixels, into row y from column x. Pixels left of the image skip their
+    // source bits unread, so x may lie far outside it.
+    void putRow(std::int64_t y, std::int64_t x, std::int64_t count, const void* pixels) noexcept {
         writePixels(m_rows, y, x, count, pixels);
     }
 

@@ -28,3 +28,19 @@ class RunTimesReporter : public benchmark::ConsoleReporter {
   private:
     std::map<std::string, double> seconds_;
 };
+
+// The main of a benchmark that registers its runs and prints ratios between
+// them at the end.
+inline int run_benchmarks(int argc, char** argv, void (*register_runs)(),
+                          void (*print_ratios)(const RunTimesReporter& reporter)) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    register_runs();
+    RunTimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    print_ratios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

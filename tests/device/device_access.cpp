@@ -1,5 +1,6 @@
 #include "tests/device/device_fixture.h"
 
+#include <optional>
 #include <stdexcept>
 
 std::int32_t& RasterDriverTestAccess::setting(CustomKey key) const {
@@ -73,4 +74,10 @@ bool RasterDriverTestAccess::fields_as_constructed() const {
            d.m_color_match == 0 && d.m_x_repeat == 1 && d.m_y_repeat == 1 &&
            all_zero(d.m_paper_name) && all_zero(d.m_cip_path) && all_zero(d.m_temp_path) &&
            d.m_raster_buffer.m_image == nullptr && d.m_plotter_definition == nullptr;
+}
+
+void RasterDriverTestAccess::create_page_image(HT_Job_Status* job_status) const {
+    driver.m_job_status = job_status;
+    driver.set_up_palette_and_formats(std::nullopt);
+    driver.create_page_image();
 }

@@ -83,6 +83,11 @@ struct RasterDriverTestAccess {
     std::uint8_t& write_failed() const { return driver.m_write_failed; }
     Raster_Buffer& page_image() const { return driver.m_raster_buffer; }
 
+    // Makes the page image with page start's own steps, without the rest of
+    // page start, and takes the job status for the page.
+    void create_page_image(HT_Job_Status* job_status) const;
+    std::int32_t& resolution() const { return driver.m_resolution; }
+
     RASTER_Driver& driver;
 };
 
@@ -111,10 +116,11 @@ class DeviceTest : public DefinitionTest {
 
 // Checks that the call throws the device's exception of this type, with the
 // message id, location and detail, the English resource library and the
-// device source's revision text.
+// revision text of the device's source (or the one given).
 template <class Exception, class Call>
 void expect_device_error(Call&& call, std::uint32_t message_id, std::u16string_view location,
-                         std::u16string_view detail) {
+                         std::u16string_view detail,
+                         std::u16string_view revision = kRasterRevision) {
     try {
         call();
         ADD_FAILURE() << "no exception";
@@ -122,7 +128,7 @@ void expect_device_error(Call&& call, std::uint32_t message_id, std::u16string_v
         EXPECT_EQ(error.get_message_id(), message_id);
         EXPECT_EQ(error.get_location(), location);
         EXPECT_EQ(error.get_detail(), detail);
-        EXPECT_EQ(error.get_revision(), kRasterRevision);
+        EXPECT_EQ(error.get_revision(), revision);
         EXPECT_EQ(error.get_module(), get_resource_module());
     }
 }
