@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -273,6 +276,67 @@ TEST(ColourPreproc, TemperatureGainsFadeToWhite) {
                           (std::vector<Pixel>{{white_out, white_out, white_out}, {0, 0, 0}}))
                     << "flags " << flags << " temperature " << v << " brightness "
                     << int{brightness};
+            }
+        }
+    }
+}
+
+// The colour-temperature table of one channel, computed here from the
+// daylight locus, the sRGB matrix and transfer function and the fade to
+// white, for a stage that reads n levels and writes 0..m.
+std::vector<std::uint16_t> temperature_table(int value, int channel, int n, int m) {
+    const auto encoded_white = [channel](double kelvin) {
+        const double t = kelvin;
+        const double x =
+            t <= 7000 ? -4.6070e9 / (t * t * t) + 2.9678e6 / (t * t) + 0.09911e3 / t + 0.244063
+                      : -2.0064e9 / (t * t * t) + 1.9018e6 / (t * t) + 0.24748e3 / t + 0.23704;
+        const double y = 2.87 * x - 3 * x * x - 0.275;
+        const double xyz[3] = {x / y, 1.0, (1 - x - y) / y};
+        const double matrix[3][3] = {
+            {3.2406, -1.5372, -0.4986}, {-0.9689, 1.8758, 0.0415}, {0.0557, -0.204, 1.057}};
+        const double linear =
+            matrix[channel][0] * xyz[0] + matrix[channel][1] * xyz[1] + matrix[channel][2] * xyz[2];
+        return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+    };
+    const double kelvin =
+        std::trunc(std::abs(value) * (value < 0 ? 1500.0 : -1500.0) / 30 + 6500 + 0.5);
+    const double gain = encoded_white(kelvin) / encoded_white(6500);
+    const double scale = static_cast<double>(m) / (n - 1);
+    const int q = (3 * m + 3) / 4;
+    std::vector<std::uint16_t> table(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double x = i * scale;
+        const double entry = i < 3 * n / 4
+                                 ? std::trunc(x * gain)
+                                 : std::min(std::trunc(x * (gain - (gain - 1) * (x - q) / (m - q))),
+                                            static_cast<double>(m));
+        table[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(entry);
+    }
+    return table;
+}
+
+TEST(ColourPreproc, TemperatureTablesFollowTheDaylightWhite) {
+    // As the only stage the tables map input levels straight to output
+    // levels: 8-bit in and out, 8-bit in and 16-bit out, 16 bits throughout.
+    struct Depth {
+        std::uint32_t flags;
+        int n;
+        int m;
+    };
+    const Depth depths[] = {{0, 256, 255},
+                            {flag::output_16_bit, 256, 65535},
+                            {flag::input_16_bit | flag::output_16_bit, 65536, 65535}};
+    for (const Depth& depth : depths) {
+        for (const int value : {-30, -13, 1, 17, 30}) {
+            SCOPED_TRACE("flags " + std::to_string(depth.flags) + ", temperature " +
+                         std::to_string(value));
+            Colour colour({.temperature = static_cast<std::int8_t>(value), .flags = depth.flags});
+            const std::vector<Pixel> out = colour.pixels(greys(depth.n));
+            const std::vector<std::uint16_t> red = temperature_table(value, 0, depth.n, depth.m);
+            const std::vector<std::uint16_t> green = temperature_table(value, 1, depth.n, depth.m);
+            const std::vector<std::uint16_t> blue = temperature_table(value, 2, depth.n, depth.m);
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                ASSERT_EQ(out[i], (Pixel{red[i], green[i], blue[i]})) << "entry " << i;
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "media_database/clip3_sections.h"
 #include "media_database/clip3_table_fetchers.h"
 #include "media_database/clip3_table_reader.h"
+#include "tests/fuzz/fetch_twice.h"
 #include "tests/support/media_database/media_db_builder.h"
 
 #include <cstdlib>
@@ -17,9 +18,9 @@
 
 namespace {
 
-using namespace media_db_fixture;
+using fuzz_tables::fetch_twice;
 
-constexpr std::uint32_t largest_fill = 1u << 20;
+using namespace media_db_fixture;
 
 const std::string& input_path() {
     static const std::string path =
@@ -55,19 +56,6 @@ bool write_database(const std::uint8_t* data, std::size_t size) {
     return built.write(input_path());
 }
 
-// Size query, then a fill into an allocation of exactly the queried size.
-template <typename Read> void read_twice(Read read) {
-    const std::uint32_t size = read(nullptr, 0);
-    if (size == 0 || size > largest_fill) {
-        return;
-    }
-    const auto output = std::make_unique<std::uint8_t[]>(size);
-    const std::uint32_t filled = read(output.get(), size);
-    if (filled != 0 && filled != size) {
-        std::abort();
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -87,13 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint64_t offset = clip3SectionFileOffset(table, 3, 32, 1);
     const int count = clip3SlotCount(table, 3);
     for (int entry = 0; entry <= count + 1; ++entry) {
-        read_twice([&](std::uint8_t* out, std::uint32_t capacity) {
+        fetch_twice([&](std::uint8_t* out, std::uint32_t capacity) {
             return clip3ReadTable(image.data(), offset, clip3SlotSize(table, 3), count, entry, out,
                                   capacity);
         });
     }
     const MediaModeKey key{1, 1, 1};
-    read_twice([&](std::uint8_t* out, std::uint32_t capacity) {
+    fetch_twice([&](std::uint8_t* out, std::uint32_t capacity) {
         return clip3GetCsc1Table(image.data(), 1, &key, out, capacity);
     });
     return 0;

@@ -238,14 +238,135 @@ TEST(LzDecode, EveryTruncationOfAValidStreamFails) {
     }
 }
 
-TEST(LzDecode, RandomStreamsStayInsideTheirBuffers) {
-    std::mt19937 random(5);
-    for (int i = 0; i < 3000; ++i) {
-        const Bytes code = random_bytes(random() % 64, static_cast<std::uint32_t>(random()));
-        const std::uint32_t size = random() % 300;
-        const Decoded decoded = decode(code, size);
-        EXPECT_TRUE(decoded.result == 0 || decoded.result == 1);
+// The decoder as the format describes it, one field at a time, with the
+// documented limits: a flag-word refill may read one zero byte past the code,
+// no other read may pass its end, and no match may reach before the output.
+class ReferenceLz {
+  public:
+    explicit ReferenceLz(const Bytes& code) : code_(code) {}
+
+    bool damaged() const { return damaged_; }
+
+    std::uint32_t bits(unsigned count) {
+        if (held_ < count) {
+            if (position_ >= code_.size()) {
+                damaged_ = true;
+                return 0;
+            }
+            const std::uint32_t second = position_ + 1 < code_.size() ? code_[position_ + 1] : 0;
+            buffer_ |= (code_[position_] | second << 8) << held_;
+            held_ += 16;
+            position_ += 2;
+        }
+        const std::uint32_t value = buffer_ & ((1u << count) - 1);
+        buffer_ >>= count;
+        held_ -= count;
+        return value;
     }
+
+    std::uint32_t byte() {
+        if (position_ >= code_.size()) {
+            damaged_ = true;
+            return 0;
+        }
+        return code_[position_++];
+    }
+
+  private:
+    const Bytes& code_;
+    std::size_t position_ = 0;
+    std::uint32_t buffer_ = 0;
+    unsigned held_ = 0;
+    bool damaged_ = false;
+};
+
+// The result a code calls for and, when it decodes, the bytes it gives.
+Decoded reference_decode(const Bytes& code, std::uint32_t size) {
+    ReferenceLz in(code);
+    Decoded decoded{1, Bytes(size, 0)};
+    std::size_t written = 0;
+    while (written < size) {
+        const std::uint32_t literal = in.bits(1);
+        if (literal == 1) {
+            decoded.output[written++] = static_cast<std::uint8_t>(in.byte());
+            if (in.damaged()) {
+                return {0, {}};
+            }
+            continue;
+        }
+        std::uint32_t length = 2;
+        std::uint32_t distance = 0;
+        if (in.bits(1) == 0 && size - written >= 2) {
+            if (in.bits(1) == 1) {
+                const std::uint32_t high = in.bits(3);
+                distance = high * 256 + in.byte() + 256;
+            } else {
+                distance = in.byte();
+                if (distance == 0 && !in.damaged()) {
+                    return decoded; // the end code
+                }
+            }
+        } else {
+            const std::uint32_t far = in.bits(1);
+            length = in.bits(2) + 3;
+            if (length == 6) {
+                length += in.bits(2);
+            }
+            if (far == 1) {
+                const std::uint32_t high = in.bits(length < 6 ? 4 : 5);
+                distance = high * 256 + in.byte() + 256;
+            } else {
+                distance = in.byte();
+            }
+            if (length == 9) {
+                length += in.byte();
+            }
+        }
+        if (in.damaged() || distance > written) {
+            return {0, {}};
+        }
+        for (std::uint32_t i = 0; i < length && written < size; ++i, ++written) {
+            decoded.output[written] = decoded.output[written - distance];
+        }
+    }
+    return decoded;
+}
+
+TEST(LzDecode, DamagedStreamsGiveTheResultTheirCodeCallsFor) {
+    // Random bytes, and valid streams of repetitive data with a few bytes
+    // changed, some of them cut short.
+    std::mt19937 random(5);
+    int decodes = 0;
+    int failures = 0;
+    for (int i = 0; i < 3000; ++i) {
+        Bytes code = random_bytes(random() % 64, static_cast<std::uint32_t>(random()));
+        std::uint32_t size = random() % 300;
+        if (i % 2 == 1) {
+            Bytes data = random_bytes(random() % 200, static_cast<std::uint32_t>(random()));
+            for (auto& byte : data) {
+                byte &= 3;
+            }
+            code = lz_compress(data);
+            for (int change = random() % 3; change > 0 && !code.empty(); --change) {
+                code[random() % code.size()] = static_cast<std::uint8_t>(random());
+            }
+            if (random() % 4 == 0) {
+                code.resize(code.size() - std::min<std::size_t>(code.size(), 1 + random() % 2));
+            }
+            size = static_cast<std::uint32_t>(data.size());
+        }
+        SCOPED_TRACE(testing::PrintToString(code) + " into " + std::to_string(size));
+        const Decoded expected = reference_decode(code, size);
+        const Decoded decoded = decode(code, size);
+        ASSERT_EQ(decoded.result, expected.result);
+        if (expected.result == 1) {
+            ASSERT_EQ(decoded.output, expected.output);
+        }
+        (expected.result == 1 ? decodes : failures) += 1;
+    }
+    // Both outcomes must be common, or the streams test little.
+    EXPECT_GT(decodes, 300);
+    EXPECT_GT(failures, 300);
 }
 
 TEST(LzDecode, NullBuffersFailUnlessNothingIsWanted) {

@@ -1,8 +1,6 @@
 #include "tools/jobcheck/decoder/jobcheck_command.h"
 
-#include "tools/jobcheck/decoder/command_stream.h"
 #include "tools/jobcheck/decoder/job_decoder.h"
-#include "tools/jobcheck/decoder/page_rows.h"
 
 #include "tests/support/jobcheck/command_stream_builder.h"
 #include "tests/support/jobcheck/job_file_builder.h"
@@ -13,9 +11,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,32 +46,37 @@ Picture read_png(const std::string& path, png_uint_32 format) {
     return picture;
 }
 
-// The page as the decoded rows say it should look: rows not sent are white,
-// set bits of 1-bit rows black.
-Picture expected_picture(const Bytes& stream_bytes) {
-    const jobcheck::DecodedStream stream = jobcheck::decode_stream(stream_bytes);
-    EXPECT_EQ(stream.violation, "");
-    const auto& page = stream.page;
-    const bool one_bit = page.format == jobcheck::RasterFormat::one_bit;
-    const std::size_t channels = page.format == jobcheck::RasterFormat::colour ? 3 : 1;
-    Picture picture;
-    picture.width = static_cast<std::uint32_t>(one_bit ? page.row_bytes * 8 : page.row_bytes);
-    picture.height = static_cast<std::uint32_t>(page.height);
-    picture.pixels.assign(std::size_t{picture.width} * picture.height * channels, 0xFF);
-    for (const jobcheck::PageRow& row : jobcheck::decode_page_rows(stream)) {
-        std::uint8_t* out = picture.pixels.data() + row.y * picture.width * channels;
-        for (std::uint32_t x = 0; x < picture.width; ++x) {
-            if (one_bit) {
-                const bool ink = (row.planes[0][x / 8] >> (7 - x % 8)) & 1;
-                out[x] = ink ? 0x00 : 0xFF;
-                continue;
-            }
-            for (std::size_t c = 0; c < channels; ++c) {
-                out[x * channels + c] = row.planes[c][x];
-            }
-        }
+// A picture of white pixels with the given rows (their channels
+// interleaved) put in place by row number.
+Picture picture_of(std::uint32_t width, std::uint32_t height, std::size_t channels,
+                   const std::map<std::size_t, Bytes>& rows) {
+    Picture picture{width, height, Bytes(std::size_t{width} * height * channels, 0xFF)};
+    for (const auto& [y, pixels] : rows) {
+        EXPECT_EQ(pixels.size(), width * channels) << "row " << y;
+        std::copy(pixels.begin(), pixels.end(), picture.pixels.begin() + y * width * channels);
     }
     return picture;
+}
+
+// The red, green and blue planes of a row as RGB pixels.
+Bytes rgb_pixels(const std::vector<Bytes>& planes) {
+    Bytes pixels;
+    for (std::size_t x = 0; x < planes[0].size(); ++x) {
+        pixels.insert(pixels.end(), {planes[0][x], planes[1][x], planes[2][x]});
+    }
+    return pixels;
+}
+
+// A row of 1-bit pixels, most significant bit first, as grey pixels: a set
+// bit is ink (black), a clear bit paper (white).
+Bytes ink_pixels(const Bytes& bits) {
+    Bytes pixels;
+    for (const std::uint8_t byte : bits) {
+        for (int bit = 7; bit >= 0; --bit) {
+            pixels.push_back(((byte >> bit) & 1) != 0 ? 0x00 : 0xFF);
+        }
+    }
+    return pixels;
 }
 
 Bytes read_bytes(const std::string& path) {
@@ -131,18 +136,28 @@ TEST_F(JobcheckCommand, WritesTheUnwrappedStreamExactly) {
     EXPECT_EQ(read_bytes(path("Vral.dat")), stream);
 }
 
-TEST_F(JobcheckCommand, WritesPicturesWhosePixelsAreTheDecodedRows) {
+TEST_F(JobcheckCommand, WritesPicturesOfThePagesTheJobsDraw) {
     struct PictureCase {
         const char* what;
         Bytes stream;
         png_uint_32 format;
         std::uint8_t bit_depth;
         std::uint8_t colour_type;
+        // The page as the stream's builder drew it: rows not sent are white.
+        Picture expected;
     };
+    const std::vector<Bytes> grey = test_support::sample_grey_rows();
+    const Bytes one_bit_0 = ink_pixels(test_support::sample_one_bit_row_0());
+    const Bytes one_bit_4 = ink_pixels(test_support::sample_one_bit_row_4());
     const std::vector<PictureCase> cases = {
-        {"colour", test_support::sample_colour_stream(), PNG_FORMAT_RGB, 8, PNG_COLOR_TYPE_RGB},
-        {"grey", test_support::sample_grey_stream(), PNG_FORMAT_GRAY, 8, PNG_COLOR_TYPE_GRAY},
-        {"1-bit", test_support::sample_one_bit_stream(), PNG_FORMAT_GRAY, 1, PNG_COLOR_TYPE_GRAY},
+        {"colour", test_support::sample_colour_stream(), PNG_FORMAT_RGB, 8, PNG_COLOR_TYPE_RGB,
+         picture_of(5, 5, 3,
+                    {{0, rgb_pixels(test_support::sample_colour_row_0())},
+                     {4, rgb_pixels(test_support::sample_colour_row_4())}})},
+        {"grey", test_support::sample_grey_stream(), PNG_FORMAT_GRAY, 8, PNG_COLOR_TYPE_GRAY,
+         picture_of(4, 4, 1, {{0, grey[0]}, {1, grey[1]}, {3, grey[2]}})},
+        {"1-bit", test_support::sample_one_bit_stream(), PNG_FORMAT_GRAY, 1, PNG_COLOR_TYPE_GRAY,
+         picture_of(24, 6, 1, {{0, one_bit_0}, {1, one_bit_0}, {4, one_bit_4}, {5, one_bit_4}})},
     };
     for (const PictureCase& c : cases) {
         const std::string png = path("page.png");
@@ -152,10 +167,9 @@ TEST_F(JobcheckCommand, WritesPicturesWhosePixelsAreTheDecodedRows) {
         EXPECT_EQ(file[24], c.bit_depth) << c.what;
         EXPECT_EQ(file[25], c.colour_type) << c.what;
         const Picture picture = read_png(png, c.format);
-        const Picture expected = expected_picture(c.stream);
-        EXPECT_EQ(picture.width, expected.width) << c.what;
-        EXPECT_EQ(picture.height, expected.height) << c.what;
-        EXPECT_EQ(picture.pixels, expected.pixels) << c.what;
+        EXPECT_EQ(picture.width, c.expected.width) << c.what;
+        EXPECT_EQ(picture.height, c.expected.height) << c.what;
+        EXPECT_EQ(picture.pixels, c.expected.pixels) << c.what;
     }
 }
 
@@ -177,7 +191,13 @@ TEST_F(JobcheckCommand, ReportsABrokenRuleAndDrawsNothing) {
 TEST_F(JobcheckCommand, FailsOnBadArgumentsUnreadableFilesAndBlankPages) {
     EXPECT_EQ(run({}), jobcheck::exit_failure);
     EXPECT_THAT(err_.str(), HasSubstr("usage: jobcheck"));
-    EXPECT_EQ(run({"--png"}), jobcheck::exit_failure);
+    const std::string job = job_file(test_support::sample_grey_stream());
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--png"}, {job, "--png", ""}, {"--stream-out", "", job}, {job, "--stream-out"}}) {
+        EXPECT_EQ(run(arguments), jobcheck::exit_failure) << testing::PrintToString(arguments);
+        EXPECT_THAT(err_.str(), HasSubstr(" needs a file name"));
+        EXPECT_EQ(out_.str(), "");
+    }
     EXPECT_EQ(run({path("missing.dat")}), jobcheck::exit_failure);
     EXPECT_THAT(err_.str(), HasSubstr("cannot open"));
 
@@ -187,8 +207,11 @@ TEST_F(JobcheckCommand, FailsOnBadArgumentsUnreadableFilesAndBlankPages) {
         .page_end();
     EXPECT_EQ(run({job_file(blank.bytes()), "--png", path("blank.png")}), jobcheck::exit_failure);
     EXPECT_THAT(err_.str(), HasSubstr("nothing to draw"));
-    EXPECT_EQ(run({job_file(blank.bytes()), "--png", path("no/such/folder.png")}),
+    // A page that draws, so that the picture file is opened.
+    const std::string unwritable = path("no/such/folder.png");
+    EXPECT_EQ(run({job_file(test_support::sample_grey_stream()), "--png", unwritable}),
               jobcheck::exit_failure);
+    EXPECT_THAT(err_.str(), HasSubstr("cannot create \"" + unwritable + "\""));
 }
 
 TEST_F(JobcheckCommand, RefusesPicturesTooBigToDraw) {

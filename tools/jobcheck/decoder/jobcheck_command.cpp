@@ -24,7 +24,7 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options,
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--stream-out" || argument == "--png") {
-            if (i + 1 == arguments.size()) {
+            if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
                 error = argument + " needs a file name";
                 return false;
             }

@@ -1,0 +1,196 @@
+#include "tests/fault_sweeps/fault_injection.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <new>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace fault_injection {
+namespace {
+
+struct Injector {
+    bool armed = false;
+    Fault fault = Fault::allocation;
+    std::uint64_t fail_at = 0;
+    Tally tally;
+};
+
+// Constant-initialised, so usable by allocations made before main.
+Injector g_injector;
+std::atomic<std::int64_t> g_live_allocations{0};
+
+// Counts one operation of the kind; true when it is the one to fail.
+bool fails(Fault fault) noexcept {
+    if (!g_injector.armed || g_injector.fault != fault) {
+        return false;
+    }
+    if (++g_injector.tally.seen != g_injector.fail_at) {
+        return false;
+    }
+    g_injector.tally.failed = true;
+    return true;
+}
+
+bool standard_stream(const std::FILE* stream) noexcept {
+    return stream == stdin || stream == stdout || stream == stderr;
+}
+
+bool fails_on(std::FILE* stream) noexcept {
+    if (standard_stream(stream) || !fails(Fault::read_or_write)) {
+        return false;
+    }
+    errno = EIO;
+    stream->_flags |= _IO_ERR_SEEN; // the C library's error indicator, which ferror reads
+    return true;
+}
+
+// The definition this executable's own one hides.
+template <typename Function> Function next_definition(const char* name) noexcept {
+    void* const found = dlsym(RTLD_NEXT, name);
+    if (found == nullptr) {
+        std::abort();
+    }
+    return reinterpret_cast<Function>(found);
+}
+
+void* allocate(std::size_t size) noexcept {
+    if (fails(Fault::allocation)) {
+        return nullptr;
+    }
+    void* const block = std::malloc(size == 0 ? 1 : size);
+    if (block != nullptr) {
+        ++g_live_allocations;
+    }
+    return block;
+}
+
+void* allocate_or_throw(std::size_t size) {
+    void* const block = allocate(size);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+void release(void* block) noexcept {
+    if (block != nullptr) {
+        --g_live_allocations;
+        std::free(block);
+    }
+}
+
+} // namespace
+
+void fail_nth(Fault fault, std::uint64_t n) noexcept {
+    g_injector = Injector{true, fault, n, Tally{}};
+}
+
+Tally stop() noexcept {
+    g_injector.armed = false;
+    return g_injector.tally;
+}
+
+std::int64_t live_allocations() noexcept {
+    return g_live_allocations;
+}
+
+int open_descriptors() {
+    DIR* const folder = opendir("/proc/self/fd");
+    if (folder == nullptr) {
+        return -1;
+    }
+    int count = 0;
+    while (const dirent* entry = readdir(folder)) {
+        count += entry->d_name[0] != '.' ? 1 : 0;
+    }
+    closedir(folder);
+    return count;
+}
+
+} // namespace fault_injection
+
+using fault_injection::Fault;
+
+// Every allocation of the executable comes from malloc through these, so the
+// matching deallocation functions are replaced as well.
+void* operator new(std::size_t size) {
+    return fault_injection::allocate_or_throw(size);
+}
+void* operator new[](std::size_t size) {
+    return fault_injection::allocate_or_throw(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return fault_injection::allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return fault_injection::allocate(size);
+}
+void operator delete(void* block) noexcept {
+    fault_injection::release(block);
+}
+void operator delete[](void* block) noexcept {
+    fault_injection::release(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    fault_injection::release(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    fault_injection::release(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    fault_injection::release(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    fault_injection::release(block);
+}
+
+extern "C" {
+
+ssize_t pread(int descriptor, void* buffer, size_t count, off_t offset) {
+    using Pread = ssize_t (*)(int, void*, size_t, off_t);
+    static const Pread next = fault_injection::next_definition<Pread>("pread");
+    if (fault_injection::fails(Fault::read_or_write)) {
+        errno = EIO;
+        return -1;
+    }
+    return next(descriptor, buffer, count, offset);
+}
+
+size_t fread(void* buffer, size_t size, size_t count, FILE* stream) {
+    using Fread = size_t (*)(void*, size_t, size_t, FILE*);
+    static const Fread next = fault_injection::next_definition<Fread>("fread");
+    return fault_injection::fails_on(stream) ? 0 : next(buffer, size, count, stream);
+}
+
+int fgetc(FILE* stream) {
+    using Fgetc = int (*)(FILE*);
+    static const Fgetc next = fault_injection::next_definition<Fgetc>("fgetc");
+    return fault_injection::fails_on(stream) ? EOF : next(stream);
+}
+
+size_t fwrite(const void* buffer, size_t size, size_t count, FILE* stream) {
+    using Fwrite = size_t (*)(const void*, size_t, size_t, FILE*);
+    static const Fwrite next = fault_injection::next_definition<Fwrite>("fwrite");
+    return fault_injection::fails_on(stream) ? 0 : next(buffer, size, count, stream);
+}
+
+int fflush(FILE* stream) {
+    using Fflush = int (*)(FILE*);
+    static const Fflush next = fault_injection::next_definition<Fflush>("fflush");
+    return stream != nullptr && fault_injection::fails_on(stream) ? EOF : next(stream);
+}
+
+int fclose(FILE* stream) {
+    using Fclose = int (*)(FILE*);
+    static const Fclose next = fault_injection::next_definition<Fclose>("fclose");
+    const bool failed = fault_injection::fails_on(stream);
+    const int closed = next(stream);
+    return failed ? EOF : closed;
+}
+
+} // extern "C"

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+// Fault injection through link-time seams of this test executable: it
+// replaces the global allocation functions and the C library's file reads
+// and writes (pread, fread, fgetc, fwrite, fflush, fclose) with versions that
+// pass through to the real ones until they are told to fail one. Operations
+// on the standard streams are never counted or failed.
+namespace fault_injection {
+
+enum class Fault {
+    allocation,    // every form of operator new
+    read_or_write, // a read or write of a file
+};
+
+// From now on counts the operations of the kind and fails the n-th, counting
+// from 1: an allocation gives no memory (nullptr, or std::bad_alloc for the
+// throwing forms), a read or write reports an I/O error (errno EIO, and the
+// error indicator of a standard-library file set; a failing fclose still
+// closes the file).
+void fail_nth(Fault fault, std::uint64_t n) noexcept;
+
+struct Tally {
+    std::uint64_t seen = 0; // operations of the kind since fail_nth
+    bool failed = false;    // whether the n-th was reached and failed
+};
+
+// Stops counting and failing.
+Tally stop() noexcept;
+
+// Blocks from operator new not yet given back, counted all the time.
+std::int64_t live_allocations() noexcept;
+
+// File descriptors the process holds open.
+int open_descriptors();
+
+} // namespace fault_injection
