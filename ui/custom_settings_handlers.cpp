@@ -77,29 +77,35 @@ int CDlgCustomSettings::CadOrFirstColorMode() {
     return cad >= 0 ? cad : 0;
 }
 
-void CDlgCustomSettings::OnSelchangeMediaType() {
-    TakeMedium(dialog_control<CComboBox>(*this, IDC_MEDIA_TYPE).GetCurSel());
+bool CDlgCustomSettings::RebuildListsOfMedium(bool defaults) {
     clear_quality_modes(g_DialogQualityTables);
     const std::u16string failure_text = NotInstalledMessage();
     const std::int32_t priorities = FillPrintPriorityList(failure_text);
     if (priorities == 0) {
-        return;
+        return false;
     }
     if (priorities > 0) {
         TakePriority(g_DefaultPriorityIndex);
     }
     if (!RebuildQualities(failure_text)) {
-        return;
+        return false;
     }
     const std::int32_t color_modes = FillColorModeList(failure_text);
     if (color_modes == 0) {
-        return;
+        return false;
     }
     if (color_modes > 0) {
-        TakeColorMode(IsColorDevice() && g_LineTextPriorityAvailable != 0 ? CadOrFirstColorMode()
-                                                                          : 0);
+        const bool cad = IsColorDevice() && (defaults || g_LineTextPriorityAvailable != 0);
+        TakeColorMode(cad ? CadOrFirstColorMode() : 0);
     }
-    RefreshColorControls();
+    return true;
+}
+
+void CDlgCustomSettings::OnSelchangeMediaType() {
+    TakeMedium(dialog_control<CComboBox>(*this, IDC_MEDIA_TYPE).GetCurSel());
+    if (RebuildListsOfMedium(false)) {
+        RefreshColorControls();
+    }
 }
 
 void CDlgCustomSettings::OnSelchangePrintPriority() {
@@ -159,28 +165,11 @@ void CDlgCustomSettings::OnBnClickedPaleColor() {
 }
 
 void CDlgCustomSettings::OnBnClickedDefaults() {
-    clear_quality_modes(g_DialogQualityTables);
-    const std::u16string failure_text = NotInstalledMessage();
-    CComboBox& media = dialog_control<CComboBox>(*this, IDC_MEDIA_TYPE);
-    if (media.GetCount() > 0) {
+    if (!MediaListIsEmpty()) {
         TakeMedium(0);
     }
-    const std::int32_t priorities = FillPrintPriorityList(failure_text);
-    if (priorities == 0) {
+    if (!RebuildListsOfMedium(true)) {
         return;
-    }
-    if (priorities > 0) {
-        TakePriority(g_DefaultPriorityIndex);
-    }
-    if (!RebuildQualities(failure_text)) {
-        return;
-    }
-    const std::int32_t color_modes = FillColorModeList(failure_text);
-    if (color_modes == 0) {
-        return;
-    }
-    if (color_modes > 0) {
-        TakeColorMode(IsColorDevice() ? CadOrFirstColorMode() : 0);
     }
     RefreshColorMatching(true);
     if (m_color_depth == kMonochromeDepth) {

@@ -154,8 +154,13 @@ class CDlgCustomSettings : public CDialog {
     // Rebuilds the quality list and selects the medium's default quality;
     // false when the builder failed.
     bool RebuildQualities(const std::u16string& failure_text);
-    // The colour mode entry for a choice that favours "Color (CAD)" on a
-    // colour device: the entry carrying it, else entry 0.
+    // After the medium changed: the priority, quality and colour mode lists
+    // rebuilt with the default priority and quality selected, and "Color
+    // (CAD)" (where offered, else the first colour mode) on a colour device
+    // for Defaults or a medium offering Line Drawing/Text; else the first
+    // colour mode. False when a builder failed.
+    bool RebuildListsOfMedium(bool defaults);
+    // The colour mode entry carrying "Color (CAD)", else entry 0.
     int CadOrFirstColorMode();
 
     // The colour controls after a change: colour matching, brightness and
