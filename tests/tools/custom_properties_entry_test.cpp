@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "platform/host/ht_object.h"
 #include "platform/win/message_boxes.h"
 #include "shared/language_tables.h"
-#include "tests/support/media_database/sample_databases.h"
 #include "tests/support/plotter_model/printer_driver_folder.h"
 #include "tests/support/ui/scripted_user.h"
 #include "tools/hostsim/custom_properties.h"
@@ -32,34 +30,10 @@ const std::vector<std::u16string> written_keys = {
     u"DryPage",         u"SaftyLead",  u"CutSpeed",        u"HeadHeight",    u"VacumePrint",
     u"HeadAdjust"};
 
-// The sample databases of the three models, built once.
-class SampleDatabases {
-  public:
-    SampleDatabases() {
-        for (const int model : {2100, 2200, 2300}) {
-            m_built.push_back(
-                media_db_fixture::build_database(media_db_fixture::sample_database(model)));
-        }
-    }
-    void install(const plotter_fixture::PrinterDriverFolder& folder) const {
-        int model = 2100;
-        for (const media_db_fixture::BuiltDatabase& built : m_built) {
-            folder.install(media_db_fixture::sample_database_file_name(model), built);
-            model += 100;
-        }
-    }
-
-  private:
-    std::vector<media_db_fixture::BuiltDatabase> m_built;
-};
-
 class CustomPropertiesEntryTest : public testing::TestWithParam<const LanguageBuild*> {
   protected:
-    static void SetUpTestSuite() { databases = std::make_unique<SampleDatabases>(); }
-    static void TearDownTestSuite() { databases.reset(); }
-
     void SetUp() override {
-        databases->install(printers);
+        printers.install_sample_databases();
         platform::clear_message_boxes();
         m_live_objects = host_allocator::live_objects();
     }
@@ -101,7 +75,6 @@ class CustomPropertiesEntryTest : public testing::TestWithParam<const LanguageBu
         return confirmed;
     }
 
-    static inline std::unique_ptr<SampleDatabases> databases;
     plotter_fixture::PrinterDriverFolder printers;
     std::vector<custom_data_writes::Write> writes;
 

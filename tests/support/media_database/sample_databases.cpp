@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <map>
 #include <stdexcept>
 
 namespace media_db_fixture {
@@ -282,6 +283,15 @@ void set_languages(SectionSet& sections) {
 std::string sample_database_file_name(int model) {
     common_media_count(model);
     return "LXDB" + std::to_string(model) + ".CIP";
+}
+
+const BuiltDatabase& built_sample_database(int model) {
+    static std::map<int, BuiltDatabase> built;
+    auto found = built.find(model);
+    if (found == built.end()) {
+        found = built.emplace(model, build_database(sample_database(model))).first;
+    }
+    return found->second;
 }
 
 Database sample_database(int model, SampleTables tables) {

@@ -21,4 +21,8 @@ Database sample_database(int model, SampleTables tables = SampleTables::plausibl
 // "LXDB2100.CIP" and its siblings.
 std::string sample_database_file_name(int model);
 
+// The plausible sample database of the model as a file holds it, built once
+// per process.
+const BuiltDatabase& built_sample_database(int model);
+
 } // namespace media_db_fixture
