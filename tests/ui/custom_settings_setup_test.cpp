@@ -3,6 +3,7 @@
 // writes of it.
 #include <gtest/gtest.h>
 
+#include "platform/host/ht_object.h"
 #include "shared/clip_id.h"
 #include "tests/ui/custom_settings_fixture.h"
 #include "ui/resource_ids.h"
@@ -141,6 +142,21 @@ TEST_F(CustomSettingsTest, OKWritesOnlyTheItemsThereAre) {
         {u"ClipID", alpha}, {u"SelectedColor", 0}, {u"BrightCAD", 3}};
     EXPECT_EQ(writes, expected);
     EXPECT_EQ(stored().size(), 4u);
+}
+
+// A value that gets no memory is skipped; the others are written and the
+// dialog still ends with OK.
+TEST_F(CustomSettingsTest, OKSkipsAValueWithoutMemory) {
+    ASSERT_EQ(run_dialog({},
+                         [](DialogDriver& driver) {
+                             host_allocator::fail_nth_allocation(2);
+                             driver.click(IDOK);
+                         }),
+              IDOK);
+    host_allocator::reset_faults();
+    EXPECT_EQ(written.size(), 25u);
+    EXPECT_EQ(written.count(ClipID), 0u);
+    EXPECT_EQ(written.at(PriorityPicture), 1);
 }
 
 TEST_F(CustomSettingsTest, CancelWritesNothing) {
