@@ -165,6 +165,10 @@ void CDlgCustomSettings::ReadSettings() {
         m_items[slot_of(setting.key)] = item;
         this->*setting.field = item ? item->get_custom_data()->get_long_value() : setting.fallback;
     }
+    // Whatever was stored, the colour mode index starts as 1 on a colour
+    // device and 0 on a grey one; the set-up then finds the stored choice in
+    // the list.
+    m_color_mode = IsColorDevice() ? 1 : 0;
 }
 
 bool CDlgCustomSettings::SetUpLists() {

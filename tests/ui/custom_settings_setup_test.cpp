@@ -88,7 +88,7 @@ TEST_F(CustomSettingsTest, StoredChoicesReopenWhereTheirEntriesStillCarryThem) {
         {"no colour modes",
          -2,
          {{ColorMode, 1}, {SelectedMono, 0}},
-         {{ColorMode, 1}, {SelectedColor, 1}, {SelectedMono, 0}}},
+         {{ColorMode, 0}, {SelectedColor, 1}, {SelectedMono, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
