@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "device/page_kind.h"
 #include "device/raster_driver.h"
 #include "resources/builds/language_build.h"
 #include "shared/language_tables.h"
@@ -34,20 +35,11 @@ void RASTER_Driver::load_color_depth() {
     if (res_color_mem == nullptr) {
         return;
     }
-    switch (const int code = res_color_mem->get_settings().get_color_depth()) {
-    case 4:
-    case 256:
+    // An unknown code leaves the depth as it was.
+    if (const int code = res_color_mem->get_settings().get_color_depth();
+        is_known_color_depth(code)) {
         m_color_depth = code;
-        m_color_flag = 1;
-        break;
-    case -4:
-    case -256:
-    case -2:
-        m_color_depth = code;
-        break;
-    default:
-        // An unknown code leaves the depth as it was.
-        break;
+        m_color_flag = code > 0 ? 1 : 0;
     }
 }
 

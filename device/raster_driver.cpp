@@ -81,3 +81,10 @@ int RASTER_Driver::is_job_cancelled() {
 }
 
 void RASTER_Driver::set_active_driver(RASTER_Driver*) {}
+
+void RASTER_Driver::advance_request_serial() {
+    m_request_serial = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_request_serial) + 1u);
+    if (m_request_serial == 0) {
+        m_request_serial = 1;
+    }
+}

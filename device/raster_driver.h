@@ -11,13 +11,20 @@
 // called at any time after set_error_handler. The host releases the device
 // through its counted references.
 #include <cstdint>
+#include <optional>
 
+#include "device/colour_table_kind.h"
+#include "device/page_kind.h"
+#include "device/page_refusal.h"
 #include "device/raster_actions.h"
 #include "device/raster_buffer.h"
+#include "media_database/clip3_image.h"
+#include "media_database/clip3_queries.h"
 #include "platform/host/ht_job_status.h"
 #include "platform/host/ht_palette.h"
 #include "platform/host/ht_plotter_device_data.h"
 #include "platform/host/ht_plotter_io.h"
+#include "shared/model_table.h"
 
 // Tests define it to read and set the device's fields.
 struct RasterDriverTestAccess;
@@ -84,6 +91,22 @@ class RASTER_Driver : public HT_Plotter_Device_Data {
     const HT_ResColorMem_Configuration* res_color_mem_configuration() const;
     // Reads the custom settings of the device's own definition.
     void read_settings();
+    // The next serial of a page start or an image request, never 0.
+    void advance_request_serial();
+
+    // Parts of page start (raster_page_start.cpp).
+    // The palette map, the grey flags and the image formats of the colour
+    // system; throws for an unknown one.
+    void set_up_palette_and_formats(std::optional<Page_Kind> kind);
+    // Makes the page image; throws when it cannot be had whole.
+    void create_page_image();
+    void choose_brightness_and_strength();
+    // False when a stored setting that the page uses as a row of a table
+    // names none.
+    bool page_setting_rows_valid() const;
+    // The media database checks, the print mode and the colour tables.
+    Page_Refusal check_media_and_prepare_tables(const ModelRow& model);
+    Page_Refusal choose_print_mode(MediaDatabaseImage* database, MediaModeKey& key);
 
     HT_Smart_Pointer<HT_Plotter_IO> m_plotter_io;
     HT_Job_Status* m_job_status = nullptr; // borrowed for a page
@@ -146,6 +169,11 @@ class RASTER_Driver : public HT_Plotter_Device_Data {
     std::int32_t m_job_ok = 0;
     std::int32_t m_media_source = 0;
     char16_t m_temp_path[2048] = {};
+    // What page start decided for the page, for page end: its kind, and the
+    // colour tables whose table files it wrote into m_temp_path (none for a
+    // refused page).
+    Page_Kind m_page_kind = Page_Kind::colour;
+    Colour_Table_Set m_page_tables;
     Raster_Buffer m_raster_buffer; // the page image
 };
 

@@ -25,3 +25,7 @@ void throw_severe(const char16_t* location, std::uint32_t text_id) {
     throw HT_Severe_Error(get_resource_module(), 102, location, resource_text(text_id).c_str(),
                           kRasterRevision);
 }
+
+void throw_severe_without_detail(const char16_t* location) {
+    throw HT_Severe_Error(get_resource_module(), 102, location, u"", kRasterRevision);
+}

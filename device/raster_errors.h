@@ -19,3 +19,14 @@ std::u16string resource_text(std::uint32_t id);
 [[noreturn]] void throw_missing(const char16_t* location);
 // HT_Severe_Error 102 at the location, with the resource text of the id as detail.
 [[noreturn]] void throw_severe(const char16_t* location, std::uint32_t text_id);
+// HT_Severe_Error 102 at the location, without a detail.
+[[noreturn]] void throw_severe_without_detail(const char16_t* location);
+
+// Ids of the resource library's texts that the device's exceptions carry.
+namespace device_text {
+inline constexpr std::uint32_t no_image = 107;
+inline constexpr std::uint32_t image_not_valid = 108;
+inline constexpr std::uint32_t no_image_context = 109;
+inline constexpr std::uint32_t palette_not_installed = 115;
+inline constexpr std::uint32_t unknown_color_system = 116;
+} // namespace device_text

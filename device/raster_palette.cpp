@@ -2,19 +2,15 @@
 // entry, and the image action that fits it.
 #include <algorithm>
 
-#include "device/palette_rgb_table.h"
+#include "device/page_palette_map.h"
 #include "device/raster_driver.h"
 #include "device/raster_errors.h"
 #include "platform/host/ht_color_cube.h"
 #include "shared/fixed_texts.h"
 
-std::int32_t g_palette_rgb_table[256][3] = {};
-
 namespace {
 
 constexpr int first_grey_entry = 217;
-constexpr std::uint32_t text_install_failed = 115;
-constexpr std::uint32_t text_unknown_color_system = 116;
 
 // Entry 0: the background, whose setting holds it as 0x00BBGGRR.
 void set_background_entry(HT_Palette& palette, std::uint32_t back_color) {
@@ -27,15 +23,6 @@ void set_grey_ramp(HT_Palette& palette) {
     for (int step = 0; first_grey_entry + step < HT_Palette::size; ++step) {
         const auto grey = static_cast<std::uint8_t>(std::min(7 * step, 255));
         palette.set_entry(first_grey_entry + step, grey, grey, grey, 255);
-    }
-}
-
-void publish_palette_map(const HT_Palette& palette) {
-    for (int index = 0; index < HT_Palette::size; ++index) {
-        const std::uint32_t color = palette.get_entry(index);
-        g_palette_rgb_table[index][0] = static_cast<std::int32_t>((color >> 16) & 0xFF);
-        g_palette_rgb_table[index][1] = static_cast<std::int32_t>((color >> 8) & 0xFF);
-        g_palette_rgb_table[index][2] = static_cast<std::int32_t>(color & 0xFF);
     }
 }
 
@@ -64,10 +51,10 @@ void RASTER_Driver::spd_initialize_palette() {
         cube.validate();
         cube.set_start_entry(1);
         if (!m_palette.install(cube)) {
-            throw_severe(method_label::spd_initialize_palette, text_install_failed);
+            throw_severe(method_label::spd_initialize_palette, device_text::palette_not_installed);
         }
         set_grey_ramp(m_palette);
-        publish_palette_map(m_palette);
+        publish_palette_map(m_palette, false);
         m_renderer_options.set_palette(m_palette);
         m_actions.set<ht_action::draw_index8_image>(this, raster_plotter_draw_index8_image);
         break;
@@ -81,6 +68,6 @@ void RASTER_Driver::spd_initialize_palette() {
         m_actions.set<ht_action::draw_bitonal_image>(this, raster_plotter_draw_bitonal_image);
         break;
     default:
-        throw_severe(method_label::spd_initialize_palette, text_unknown_color_system);
+        throw_severe(method_label::spd_initialize_palette, device_text::unknown_color_system);
     }
 }

@@ -1,5 +1,6 @@
 #include "device/raster_row_reader.h"
 
+#include "device/printed_grey.h"
 #include "device/swap_black_and_white.h"
 #include "device/vector_clones.h"
 
@@ -45,9 +46,8 @@ struct Rgb {
 Rgb printed_rgb(const std::uint8_t* pixel, bool grey) {
     Rgb rgb{pixel[0], pixel[1], pixel[2]};
     swap_black_and_white(rgb.red, rgb.green, rgb.blue);
-    if (grey && !(rgb.red == rgb.green && rgb.green == rgb.blue)) {
-        const int value = (rgb.red * 30 + rgb.green * 59 + rgb.blue * 11) / 100;
-        rgb.red = rgb.green = rgb.blue = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+    if (grey) {
+        make_printed_grey(rgb.red, rgb.green, rgb.blue);
     }
     return rgb;
 }

@@ -58,6 +58,15 @@ std::int32_t build_quality_tables(QualityTables& tables, const MediaDatabaseImag
     return 1;
 }
 
+bool offers_a_quality(const QualityRows& rows) noexcept {
+    for (const QualityRow& row : rows) {
+        if (row.mode != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const QualityRows& offered_quality_rows(const QualityTables& tables,
                                         std::uint32_t priority_flags) noexcept {
     return (priority_flags & priority_flag_highest_qualities) != 0 ? tables.QualityTableHighest

@@ -25,6 +25,9 @@ inline constexpr std::uint32_t priority_flag_highest_qualities = 0x100;
 std::int32_t build_quality_tables(QualityTables& tables, const MediaDatabaseImage* image,
                                   std::uint16_t media_id, std::int32_t resolution) noexcept;
 
+// True when a row of the table has a mode: the medium offers a quality.
+bool offers_a_quality(const QualityRows& rows) noexcept;
+
 // The quality table that the priority entry's flags choose.
 const QualityRows& offered_quality_rows(const QualityTables& tables,
                                         std::uint32_t priority_flags) noexcept;

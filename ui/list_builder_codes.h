@@ -1,14 +1,10 @@
 #pragma once
 
-// The media database's codes the Custom Properties lists go by.
+// The media database's codes the Custom Properties lists go by. The print
+// priorities are the item data of the priority list ("ClipOptMode").
 #include <cstdint>
 
-// Media flags: a medium the user cannot choose.
-inline constexpr std::uint32_t kMediaNotSelectable = 0x10;
-
-// Print priorities, the item data of the priority list ("ClipOptMode").
-inline constexpr std::uint32_t kPriorityLineDrawingText = 2;
-inline constexpr std::uint32_t kPriorityImage = 4;
+#include "shared/media_codes.h"
 
 // Flags of a priority entry: the colour modes it offers.
 inline constexpr std::uint32_t kOffersColor = 0x1;

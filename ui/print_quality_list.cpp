@@ -10,19 +10,6 @@
 #include "ui/dlg_custom_settings.h"
 #include "ui/resource_ids.h"
 
-namespace {
-
-bool offers_a_quality(const QualityRows& rows) {
-    for (const QualityRow& row : rows) {
-        if (row.mode != 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 std::int32_t CDlgCustomSettings::FillPrintQualityList(const std::u16string& failure_text) {
     QualityTables& tables = g_DialogQualityTables;
     std::uint32_t flags = 0;

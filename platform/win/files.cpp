@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/text/utf.h"
 
@@ -57,6 +58,25 @@ std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode) noexcept {
         return std::fopen(platform::to_native_path(path).c_str(), platform::to_utf8(mode).c_str());
     } catch (...) {
         return nullptr;
+    }
+}
+
+BOOL DeleteFileW(LPCWSTR path) noexcept {
+    try {
+        struct stat status {};
+        const std::string native = path != nullptr ? platform::to_native_path(path) : std::string();
+        if (path == nullptr || lstat(native.c_str(), &status) != 0) {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return FALSE;
+        }
+        if (S_ISDIR(status.st_mode) || unlink(native.c_str()) != 0) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        return TRUE;
+    } catch (...) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
     }
 }
 

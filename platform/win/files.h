@@ -19,6 +19,10 @@ DWORD GetFileAttributesW(LPCWSTR path) noexcept;
 // Opens a file by its wide path with an fopen mode such as u"rb".
 std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode) noexcept;
 
+// Deletes the file (not a folder) of that name; FALSE when there is none or
+// it cannot be deleted.
+BOOL DeleteFileW(LPCWSTR path) noexcept;
+
 // What a file search reports of the file it found.
 struct WIN32_FIND_DATAW {
     DWORD dwFileAttributes;

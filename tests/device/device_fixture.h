@@ -67,6 +67,22 @@ struct RasterDriverTestAccess {
     // Every field that construction sets, as an all-in-one check.
     bool fields_as_constructed() const;
 
+    // What page start decides and keeps for page end.
+    std::int32_t& job_ok() const { return driver.m_job_ok; }
+    Page_Kind page_kind() const { return driver.m_page_kind; }
+    const Colour_Table_Set& page_tables() const { return driver.m_page_tables; }
+    const char16_t* temp_path() const { return driver.m_temp_path; }
+    const char* cip_path() const { return driver.m_cip_path; }
+    std::int32_t& request_serial() const { return driver.m_request_serial; }
+    std::int32_t& x_repeat() const { return driver.m_x_repeat; }
+    std::int32_t& y_repeat() const { return driver.m_y_repeat; }
+    std::int32_t brightness_index() const { return driver.m_brightness_index; }
+    std::int32_t strength() const { return driver.m_strength; }
+    std::int32_t media_code_1() const { return driver.m_media_code_1; }
+    std::int32_t media_code_2() const { return driver.m_media_code_2; }
+    std::uint8_t& write_failed() const { return driver.m_write_failed; }
+    Raster_Buffer& page_image() const { return driver.m_raster_buffer; }
+
     RASTER_Driver& driver;
 };
 

@@ -4,6 +4,7 @@
 #include "media_database/clip3_table_fetchers.h"
 #include "media_database/media_database_open.h"
 #include "tests/support/media_database/database_file.h"
+#include "tests/support/media_database/page_table_kinds.h"
 #include "tests/support/media_database/sample_databases.h"
 
 #include <gtest/gtest.h>
@@ -22,44 +23,17 @@ namespace {
 using namespace media_db_fixture;
 using Bytes = std::vector<std::uint8_t>;
 
-using Fetch = std::function<std::uint32_t(const MediaDatabaseImage*, std::uint16_t,
-                                          const MediaModeKey*, std::uint8_t*, std::uint32_t)>;
-
-// A table kind of page start: its fetcher and every name that a page's colour
-// settings may ask of it.
-struct Kind {
-    const char* name;
-    Fetch fetch;
-    std::vector<const char*> table_names;
-};
-
-const std::vector<Kind>& kinds() {
-    static const std::vector<Kind> all = {
-        {"csc1",
-         clip3GetCsc1Table,
-         {"h_through", "h_srgb_per", "h_srgb_sat", "h_srgb_col", "h_cad", "h_mono", "h_black"}},
-        {"ingamma",
-         [](const MediaDatabaseImage* image, std::uint16_t, const MediaModeKey*, std::uint8_t* out,
-            std::uint32_t capacity) { return clip3GetInGammaTable(image, out, capacity); },
-         {"x_08"}},
-        {"csc2", clip3GetCsc2Table, {"x_cad", "x_std", "x_mono", "x_black"}},
-        {"outgamma", clip3GetOutGammaTable, {"x_cad", "x_std", "x_black"}},
-        {"ed", clip3GetEdTable, {"x_std"}},
-        {"resoparam", clip3GetResoParamTable, {"x_std"}},
-        {"index", clip3GetIndexTable, {"x_std"}},
-    };
-    return all;
-}
-
-Bytes fetch_container(const Kind& kind, const MediaDatabaseImage* image, std::uint16_t id,
-                      const MediaModeKey& key) {
-    const std::uint32_t size = kind.fetch(image, id, &key, nullptr, 0);
-    Bytes container(size, 0);
-    if (size != 0) {
-        EXPECT_EQ(kind.fetch(image, id, &key, container.data(), size), size);
-    }
-    return container;
-}
+// Every name that a page's colour settings may ask of each kind, in the
+// order of page_table_kinds.
+const std::array<std::vector<const char*>, 7> table_names = {{
+    {"h_through", "h_srgb_per", "h_srgb_sat", "h_srgb_col", "h_cad", "h_mono", "h_black"},
+    {"x_08"},
+    {"x_cad", "x_std", "x_mono", "x_black"},
+    {"x_cad", "x_std", "x_black"},
+    {"x_std"},
+    {"x_std"},
+    {"x_std"},
+}};
 
 // The named table as page start extracts it: size query, then fill.
 Bytes extract(const Bytes& container, const char* name) {
@@ -147,11 +121,12 @@ TEST_P(SampleDatabaseTables, EveryTableOfEveryMediumAndModeExtractsAndConverts) 
             ASSERT_NE(key.state, 0) << id;
             std::uint32_t hint = 0;
             ASSERT_EQ(clip3Csc1Hint(image, id, &key, &hint), 1);
-            for (const Kind& kind : kinds()) {
+            for (std::size_t k = 0; k < page_table_kinds.size(); ++k) {
+                const PageTableKind& kind = page_table_kinds[k];
                 SCOPED_TRACE(std::string(kind.name) + " of medium " + std::to_string(id) +
                              ", mode " + std::to_string(key.mode) + ", level " +
                              std::to_string(key.level));
-                const Bytes container = fetch_container(kind, image, id, key);
+                const Bytes container = fetch_page_table(kind, image, id, key);
                 if (container.empty()) {
                     // Only the error-diffusion table is absent, where the
                     // print state calls for none.
@@ -162,7 +137,7 @@ TEST_P(SampleDatabaseTables, EveryTableOfEveryMediumAndModeExtractsAndConverts) 
                 if (!checked.insert({container, hint}).second) {
                     continue;
                 }
-                for (const char* name : kind.table_names) {
+                for (const char* name : table_names[k]) {
                     SCOPED_TRACE(name);
                     const Bytes table = extract(container, name);
                     ++extracted[kind.name];
@@ -177,7 +152,7 @@ TEST_P(SampleDatabaseTables, EveryTableOfEveryMediumAndModeExtractsAndConverts) 
             }
         });
     }
-    for (const Kind& kind : kinds()) {
+    for (const PageTableKind& kind : page_table_kinds) {
         EXPECT_GT(extracted[kind.name], 0) << kind.name;
     }
 }

@@ -85,4 +85,23 @@ TEST_F(FileSearchTest, ReportsTheSizeAndClosesEachSearchOnce) {
     EXPECT_EQ(FindFirstFileW(path_of("csc1.tbl").c_str(), nullptr), INVALID_HANDLE_VALUE);
 }
 
+TEST_F(FileSearchTest, DeletesAFileOrALinkButNeitherAFolderNorWhatALinkNames) {
+    write_test_file(folder.path(), "ed.tbl", 2);
+    write_test_file(folder.path(), "target", 1);
+    fs::create_symlink(folder.path() / "target", folder.path() / "ed.dat");
+    fs::create_directory(folder.path() / "sub");
+
+    EXPECT_EQ(DeleteFileW(path_of("ed.tbl").c_str()), TRUE);
+    EXPECT_FALSE(fs::exists(folder.path() / "ed.tbl"));
+    EXPECT_EQ(DeleteFileW(path_of("ed.dat").c_str()), TRUE);
+    EXPECT_FALSE(fs::is_symlink(folder.path() / "ed.dat"));
+    EXPECT_TRUE(fs::exists(folder.path() / "target"));
+
+    EXPECT_EQ(DeleteFileW(path_of("ed.tbl").c_str()), FALSE);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(DeleteFileW(path_of("sub").c_str()), FALSE);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(fs::is_directory(folder.path() / "sub"));
+}
+
 } // namespace

@@ -37,7 +37,11 @@ fs::path DriverInstallation::driver_directory() const {
 }
 
 fs::path DriverInstallation::database_path() const {
-    return m_printers.database_path("LXDB2200.CIP");
+    return database_path("LXDB2200.CIP");
+}
+
+fs::path DriverInstallation::database_path(const std::string& file_name) const {
+    return m_printers.database_path(file_name);
 }
 
 void DriverInstallation::write_description(const std::string& text) const {
@@ -49,7 +53,12 @@ void DriverInstallation::install_database(const media_db_fixture::Database& data
 }
 
 void DriverInstallation::install_database(const media_db_fixture::BuiltDatabase& built) const {
-    m_printers.install("LXDB2200.CIP", built);
+    install_database("LXDB2200.CIP", built);
+}
+
+void DriverInstallation::install_database(const std::string& file_name,
+                                          const media_db_fixture::BuiltDatabase& built) const {
+    m_printers.install(file_name, built);
 }
 
 void DriverInstallation::remove_database() const {

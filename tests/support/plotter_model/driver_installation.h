@@ -32,12 +32,16 @@ class DriverInstallation {
     // The printer-driver directory as the service reports it (before the
     // version subfolder).
     std::filesystem::path driver_directory() const;
-    // Where the TK2200 database belongs on the NT platform.
+    // Where the TK2200 database, or the database file of this name (such
+    // as "LXDB2100.CIP"), belongs on the NT platform.
     std::filesystem::path database_path() const;
+    std::filesystem::path database_path(const std::string& file_name) const;
 
     void write_description(const std::string& text) const;
     void install_database(const media_db_fixture::Database& database) const;
     void install_database(const media_db_fixture::BuiltDatabase& built) const;
+    void install_database(const std::string& file_name,
+                          const media_db_fixture::BuiltDatabase& built) const;
     void remove_database() const;
 
   private:

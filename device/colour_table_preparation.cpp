@@ -1,0 +1,120 @@
+#include "device/colour_table_preparation.h"
+
+#include <string>
+#include <vector>
+
+#include "colour/table_buffer.h"
+#include "colour/table_extract.h"
+#include "device/colour_table_files.h"
+#include "media_database/clip3_table_fetchers.h"
+#include "platform/win/files.h"
+
+namespace {
+
+enum class Kind_Outcome { written, absent, refused };
+
+// The fetcher of the kind; with output null the container's size.
+std::uint32_t fetch_container(Colour_Table_Kind kind, const Colour_Table_Request& request,
+                              std::uint8_t* output, std::uint32_t capacity) {
+    const MediaDatabaseImage* image = request.image;
+    const std::uint16_t medium = request.media_id;
+    const MediaModeKey* key = &request.key;
+    switch (kind) {
+    case Colour_Table_Kind::csc1:
+        return clip3GetCsc1Table(image, medium, key, output, capacity);
+    case Colour_Table_Kind::ingamma:
+        return clip3GetInGammaTable(image, output, capacity);
+    case Colour_Table_Kind::csc2:
+        return clip3GetCsc2Table(image, medium, key, output, capacity);
+    case Colour_Table_Kind::outgamma:
+        return clip3GetOutGammaTable(image, medium, key, output, capacity);
+    case Colour_Table_Kind::ed:
+        return clip3GetEdTable(image, medium, key, output, capacity);
+    case Colour_Table_Kind::resoparam:
+        return clip3GetResoParamTable(image, medium, key, output, capacity);
+    case Colour_Table_Kind::index:
+        return clip3GetIndexTable(image, medium, key, output, capacity);
+    }
+    return 0;
+}
+
+// Writes the kind's container file; false when the database has no
+// container for the page or the file cannot be written whole. A fill that
+// fails after the size was given writes an empty file, which no extraction
+// accepts.
+bool write_container(Colour_Table_Kind kind, const Colour_Table_Request& request,
+                     const std::u16string& path) {
+    const std::uint32_t size = fetch_container(kind, request, nullptr, 0);
+    if (size == 0) {
+        return false;
+    }
+    std::vector<std::uint8_t> container(size);
+    const std::uint32_t filled = fetch_container(kind, request, container.data(), size);
+    return write_whole_file(path.c_str(), {container.data(), filled});
+}
+
+// Extracts the chosen table from the container file into the table file.
+Kind_Outcome extract_table(const char* name, const std::u16string& container_path,
+                           const std::u16string& table_path) {
+    if (file_exists(container_path.c_str()) == 0) {
+        return Kind_Outcome::absent;
+    }
+    std::optional<std::vector<std::uint8_t>> container = read_whole_file(container_path.c_str());
+    if (!container) {
+        return Kind_Outcome::absent;
+    }
+    const TableBuffer input{static_cast<std::uint32_t>(container->size()), container->data()};
+    TableBuffer output{0, nullptr};
+    if (hbc2_extract_table(&input, &output, name) != 1) {
+        return Kind_Outcome::refused;
+    }
+    if (output.size == 0) {
+        return Kind_Outcome::absent;
+    }
+    std::vector<std::uint8_t> table(output.size);
+    output.data = table.data();
+    if (hbc2_extract_table(&input, &output, name) != 1 ||
+        !write_whole_file(table_path.c_str(), {table.data(), output.size})) {
+        return Kind_Outcome::absent;
+    }
+    return Kind_Outcome::written;
+}
+
+Kind_Outcome prepare_kind(Colour_Table_Kind kind, const Colour_Table_Request& request) {
+    const std::u16string container_path =
+        colour_table_path(request.folder, kind, Colour_Table_File::container);
+    const std::u16string table_path =
+        colour_table_path(request.folder, kind, Colour_Table_File::table);
+    DeleteFileW(container_path.c_str());
+    DeleteFileW(table_path.c_str());
+
+    const bool fetched = write_container(kind, request, container_path);
+    if (!fetched || (kind == Colour_Table_Kind::csc1 && request.choice.one_bit)) {
+        return Kind_Outcome::absent;
+    }
+    return extract_table(colour_table_name(kind, request.choice), container_path, table_path);
+}
+
+} // namespace
+
+std::optional<Colour_Table_Set>
+prepare_colour_tables(const Colour_Table_Request& request) noexcept {
+    try {
+        Colour_Table_Set written;
+        for (const Colour_Table_Kind kind : colour_table_kinds) {
+            switch (prepare_kind(kind, request)) {
+            case Kind_Outcome::written:
+                written.add(kind);
+                break;
+            case Kind_Outcome::absent:
+                break;
+            case Kind_Outcome::refused:
+                return std::nullopt;
+            }
+        }
+        return written;
+    } catch (...) {
+        // No memory for a container, a table or a path.
+        return std::nullopt;
+    }
+}

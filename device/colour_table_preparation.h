@@ -1,0 +1,32 @@
+#pragma once
+
+// The colour tables of a page: for each kind in turn, the media database's
+// container for the medium and print mode is written to "<kind>.dat" in the
+// temporary folder, and the table the page's settings call for is extracted
+// from it into "<kind>.tbl" (except csc1 on a 1-bit page). Each page
+// prepares its own: the kind's files of an earlier page are deleted first,
+// and only what this page fetched is extracted.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "device/colour_table_kind.h"
+#include "device/colour_table_names.h"
+#include "media_database/clip3_image.h"
+#include "media_database/clip3_queries.h"
+
+struct Colour_Table_Request {
+    const MediaDatabaseImage* image;
+    std::uint16_t media_id;
+    MediaModeKey key;
+    // Ends in its separator.
+    std::u16string_view folder;
+    Colour_Table_Choice choice;
+};
+
+// The kinds whose table file this page wrote. None when a container of this
+// page lacks the chosen table or cannot be read as a container (the page is
+// to be refused), or when no memory can be had for a container or a table.
+// A kind without a container (the database has none for the page, or its
+// file cannot be written) is left out without a word.
+std::optional<Colour_Table_Set> prepare_colour_tables(const Colour_Table_Request& request) noexcept;
