@@ -3,14 +3,18 @@
 // device and printed on one small page without a complaint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/ht_object.h"
 #include "platform/host/ht_plotter_io.h"
 #include "platform/win/message_boxes.h"
 #include "resources/builds/language_build.h"
+#include "shared/custom_keys.h"
 #include "shared/language_tables.h"
 #include "tests/support/plotter_model/printer_driver_folder.h"
 #include "tests/support/ui/scripted_user.h"
@@ -33,6 +37,10 @@ struct Plot {
     int entry;
     int resolution;
 };
+
+void PrintTo(const Plot& plot, std::ostream* out) {
+    *out << plot.name;
+}
 
 // A choice in the dialog's lists; -1 where a list is empty.
 struct Choice {
@@ -83,8 +91,14 @@ class CustomPropertiesRoundTripTest : public testing::TestWithParam<Plot> {
         m_live_objects = host_allocator::live_objects();
         definition = plugin->make_definition();
         stored_plot.media_source(GetParam().media_source)
-            .select(GetParam().entry, GetParam().resolution)
-            .custom_item(u"Device_ID", GetParam().device_id);
+            .select(GetParam().entry, GetParam().resolution);
+        // The plot holds an item for every setting of the driver's own.
+        for (const char16_t* key : CustomKeyTable) {
+            if (!std::u16string_view(key).starts_with(u"RASTER_")) {
+                stored_plot.custom_item(key, 0);
+            }
+        }
+        stored_plot.custom_item(u"Device_ID", GetParam().device_id);
     }
     void TearDown() override {
         definition.release();
@@ -137,8 +151,11 @@ class CustomPropertiesRoundTripTest : public testing::TestWithParam<Plot> {
             ASSERT_TRUE(hostsim::edit_custom_properties(*definition, stored_plot));
         }
         hostsim::HostRun run(plugin->device_creator(), definition);
-        run.drive({hostsim::Page{}}, hostsim::Step::pages);
-        run.drive();
+        run.drive({hostsim::Page{}});
+        // Page start opens the plotter output only for a page it accepts.
+        const std::vector<plotter_output::Call>& calls = run.plotter_output()->calls;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), plotter_output::Call::page_start), 1);
+        plotter_output::reset();
     }
 
     static inline std::unique_ptr<hostsim::LanguageBuildPlugin> plugin;
