@@ -13,9 +13,12 @@
 #include "platform/host/ht_object.h"
 #include "platform/host/ht_plotter_io.h"
 #include "platform/win/message_boxes.h"
+#include "platform/win/temp_path.h"
 #include "resources/builds/language_build.h"
 #include "shared/custom_keys.h"
 #include "shared/language_tables.h"
+#include "tests/support/media_database/sample_databases.h"
+#include "tests/support/platform/temp_folder.h"
 #include "tests/support/plotter_model/printer_driver_folder.h"
 #include "tests/support/ui/scripted_user.h"
 #include "tools/hostsim/custom_properties.h"
@@ -85,7 +88,15 @@ class CustomPropertiesRoundTripTest : public testing::TestWithParam<Plot> {
     static void TearDownTestSuite() { plugin.reset(); }
 
     void SetUp() override {
-        printers.install_sample_databases();
+        // The plot's model and the TK2200, whose database every definition
+        // checks.
+        for (const int model : {2100 + 100 * GetParam().device_id, 2200}) {
+            printers.install(media_db_fixture::sample_database_file_name(model),
+                             media_db_fixture::built_sample_database(model));
+        }
+        // Page start writes the page's colour tables there; tests running
+        // side by side must not share them.
+        platform::set_temp_folder(temp.path() / "user");
         plotter_output::reset();
         platform::clear_message_boxes();
         m_live_objects = host_allocator::live_objects();
@@ -101,6 +112,7 @@ class CustomPropertiesRoundTripTest : public testing::TestWithParam<Plot> {
         stored_plot.custom_item(u"Device_ID", GetParam().device_id);
     }
     void TearDown() override {
+        platform::set_temp_folder(std::nullopt);
         definition.release();
         plotter_output::reset();
         platform::clear_message_boxes();
@@ -160,6 +172,7 @@ class CustomPropertiesRoundTripTest : public testing::TestWithParam<Plot> {
 
     static inline std::unique_ptr<hostsim::LanguageBuildPlugin> plugin;
     plotter_fixture::PrinterDriverFolder printers;
+    test_support::TempFolder temp;
     hostsim::PlotBuilder stored_plot;
     HT_Smart_Pointer<HT_Plotter_Definition> definition;
 
