@@ -2,13 +2,13 @@
 // settings, read through the device's own definition. A reader that finds
 // no definition or no such part of it reads nothing.
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "device/page_kind.h"
 #include "device/raster_driver.h"
 #include "resources/builds/language_build.h"
 #include "shared/language_tables.h"
+#include "shared/plot_choices.h"
 #include "shared/table_lookup.h"
 
 namespace {
@@ -44,16 +44,8 @@ void RASTER_Driver::load_color_depth() {
 }
 
 void RASTER_Driver::load_media_source() {
-    m_media_source = 0;
     const HT_Media_Configuration* media = media_configuration();
-    if (media == nullptr) {
-        return;
-    }
-    constexpr std::array<std::u16string_view, 4> sources = {u"P0", u"P1", u"P2", u"P3"};
-    const auto found = std::find(sources.begin(), sources.end(), media->get_media_source_name());
-    if (found != sources.end()) {
-        m_media_source = static_cast<std::int32_t>(found - sources.begin());
-    }
+    m_media_source = media ? media_source_number(media->get_media_source_name()) : 0;
 }
 
 void RASTER_Driver::load_paper_name() {

@@ -5,6 +5,7 @@
 #include "device/raster_driver.h"
 #include "device/raster_errors.h"
 #include "shared/fixed_texts.h"
+#include "shared/plot_choices.h"
 
 namespace {
 
@@ -50,13 +51,10 @@ int RASTER_Driver::establish_configuration() {
 
     const HT_Resolution* resolution = nullptr;
     if (description->units() == HT_Media_Description::millimetres) {
-        const HT_ResColorMem_Entry* entry = entries->get_entry(chosen->get_selected_entry());
-        const int index = chosen->get_selected_resolution();
-        if (entry == nullptr || index < 0 ||
-            static_cast<std::size_t>(index) >= entry->resolutions.size()) {
+        resolution = chosen_resolution(*entries, *chosen);
+        if (resolution == nullptr) {
             throw_establish_error();
         }
-        resolution = &entry->resolutions[static_cast<std::size_t>(index)];
     }
     const auto window = device_window(media->get_printable_area(), resolution);
     if (!window) {

@@ -10,13 +10,6 @@
 #include "ui/list_builder_codes.h"
 #include "ui/resource_ids.h"
 
-namespace {
-
-// The colour-depth code of a monochrome device without colour modes.
-constexpr std::int32_t monochrome_depth = -2;
-
-} // namespace
-
 std::int32_t CDlgCustomSettings::FillColorModeList(const std::u16string& failure_text) {
     std::uint32_t flags = 0;
     if (!MediaListIsEmpty()) {
@@ -31,7 +24,7 @@ std::int32_t CDlgCustomSettings::FillColorModeList(const std::u16string& failure
     CComboBox& list = dialog_control<CComboBox>(*this, IDC_COLOR_MODE);
     EnableList(IDC_COLOR_MODE, IDC_COLOR_MODE_LABEL);
     list.ResetContent();
-    if (m_color_depth == monochrome_depth) {
+    if (m_color_depth == kMonochromeDepth) {
         return LeaveListEmpty(IDC_COLOR_MODE, IDC_COLOR_MODE_LABEL);
     }
     const ListLabels& labels = language_build().tables->list_labels;

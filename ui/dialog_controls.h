@@ -1,9 +1,11 @@
 #pragma once
 
-// A dialog's control as the object of its class.
+// A dialog's controls as the objects of their classes.
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
+#include "platform/mfc/afx_controls.h"
 #include "platform/mfc/cwnd.h"
 
 template <class Control> Control& dialog_control(const CWnd& dialog, int id) {
@@ -12,4 +14,16 @@ template <class Control> Control& dialog_control(const CWnd& dialog, int id) {
         throw std::logic_error("control " + std::to_string(id) + " is of another class");
     }
     return *control;
+}
+
+// The index of the list's first entry whose item data is the value; -1 for
+// none.
+inline int entry_carrying(const CComboBox& list, std::int32_t value) {
+    const int count = list.GetCount();
+    for (int index = 0; index < count; ++index) {
+        if (static_cast<std::int32_t>(list.GetItemData(index)) == value) {
+            return index;
+        }
+    }
+    return -1;
 }

@@ -17,3 +17,7 @@ inline constexpr std::int32_t kSelectedColor = 0;
 inline constexpr std::int32_t kSelectedColorCad = 1;
 inline constexpr std::int32_t kSelectedMonochrome = 1;
 inline constexpr std::int32_t kSelectedMonochromeBkInk = 0;
+
+// The colour-depth code of a monochrome device: no colour modes, no
+// brightness.
+inline constexpr std::int32_t kMonochromeDepth = -2;

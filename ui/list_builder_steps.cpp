@@ -24,8 +24,6 @@ std::int32_t g_DefaultPriorityIndex = 0;
 std::int32_t g_LineTextPriorityAvailable = 0;
 QualityTables g_DialogQualityTables{};
 
-CDlgCustomSettings::CDlgCustomSettings(CWnd* parent) : CDialog(IDD_CUSTOM_SETTINGS, parent) {}
-
 std::u16string CDlgCustomSettings::NotInstalledMessage() const {
     const std::optional<ModelRow> model = model_row(m_device_id);
     return not_installed_message(model ? model->model_name : std::u16string_view());

@@ -109,9 +109,7 @@ class HT_Custom_Config_Item {
     HT_Std_Long_Custom_Data* get_custom_data() { return &m_data; }
     const HT_Std_Long_Custom_Data* get_custom_data() const { return &m_data; }
     // Keeps a copy of the data's value.
-    void set_data(const HT_Std_Long_Custom_Data* data) {
-        m_data.set_long_value(data ? data->get_long_value() : 0);
-    }
+    void set_data(const HT_Std_Long_Custom_Data* data);
 
   private:
     std::u16string m_key;
@@ -130,3 +128,18 @@ class HT_Custom_Configurations : public HT_Host_Part<HT_Custom_Configurations> {
   private:
     std::vector<HT_Custom_Config_Item> m_items;
 };
+
+// Test control: records every item's set-data, in order, from start() on.
+namespace custom_data_writes {
+
+struct Write {
+    std::u16string key;
+    std::int32_t value;
+    bool operator==(const Write&) const = default;
+};
+
+void start();
+// What was written since start(); recording stops.
+std::vector<Write> take();
+
+} // namespace custom_data_writes

@@ -57,7 +57,7 @@ void look_at(const dialog_test::DialogDriver& driver, int list_id, int label_id,
 } // namespace list_fixture
 
 BOOL BuilderHarness::OnInitDialog() {
-    CDlgCustomSettings::OnInitDialog();
+    CDialog::OnInitDialog();
     window = m_hWnd;
     clear_quality_modes(g_DialogQualityTables);
     builders(*this);

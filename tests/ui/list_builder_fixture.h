@@ -59,6 +59,9 @@ void look_at(const dialog_test::DialogDriver& driver, int list_id, int label_id,
 // The dialog, whose set-up runs the builders a test gives it.
 class BuilderHarness : public CDlgCustomSettings {
   public:
+    BuilderHarness() : CDlgCustomSettings(HT_Smart_Pointer<HT_Plotter_Definition>()) {}
+
+    // The class library's set-up, then the builders.
     BOOL OnInitDialog() override;
 
     std::function<void(BuilderHarness&)> builders;

@@ -36,6 +36,11 @@ PlotBuilder& PlotBuilder::res_color_mem_entry(int color_system, int color_depth,
     return *this;
 }
 
+PlotBuilder& PlotBuilder::custom_capability(std::u16string key) {
+    m_custom_capabilities.push_back({std::move(key), u""});
+    return *this;
+}
+
 PlotBuilder& PlotBuilder::media(std::u16string size_key) {
     m_size_key = std::move(size_key);
     return *this;
@@ -82,6 +87,14 @@ PlotBuilder& PlotBuilder::custom_item(std::u16string key, std::int32_t value) {
     return *this;
 }
 
+PlotBuilder& PlotBuilder::custom_items(const HT_Custom_Configurations& items) {
+    m_custom_items.clear();
+    for (const HT_Custom_Config_Item& item : items.get_items()) {
+        m_custom_items.emplace_back(item.get_key(), item.get_custom_data()->get_long_value());
+    }
+    return *this;
+}
+
 PlotBuilder& PlotBuilder::output_name(std::u16string name) {
     m_output_name = std::move(name);
     return *this;
@@ -104,6 +117,11 @@ void PlotBuilder::apply_to(HT_Plotter_Definition& definition) const {
         const auto entries = made(factory.HD_Create_ResColorMem_Capabilities());
         entries->set_entries(m_entries);
         capabilities.set_res_color_mem_capabilities(entries.get());
+    }
+    if (!m_custom_capabilities.empty()) {
+        const auto custom = made(factory.HD_Create_Custom_Capabilities());
+        custom->set_items(m_custom_capabilities);
+        capabilities.set_custom_capabilities(custom.get());
     }
 
     const HT_Media_Capabilities* media_sizes = capabilities.get_media_capabilities();

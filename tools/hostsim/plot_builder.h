@@ -24,6 +24,9 @@ class PlotBuilder {
                             double height_mm, int units = HT_Media_Description::millimetres);
     PlotBuilder& res_color_mem_entry(int color_system, int color_depth,
                                      std::vector<HT_Resolution> resolutions);
+    // A custom capability of the key: the Custom Properties dialog shows the
+    // setting of the key.
+    PlotBuilder& custom_capability(std::u16string key);
 
     // The chosen medium: ISO_A4, named as the capabilities name it, with the
     // printable area 0..25.4 x 0..12.7 in its units, source "P0", one copy,
@@ -43,6 +46,8 @@ class PlotBuilder {
 
     // A stored custom setting.
     PlotBuilder& custom_item(std::u16string key, std::int32_t value);
+    // The stored custom settings become those of the configuration.
+    PlotBuilder& custom_items(const HT_Custom_Configurations& items);
     // The output name the job object reports; none unless told.
     PlotBuilder& output_name(std::u16string name);
 
@@ -57,6 +62,7 @@ class PlotBuilder {
     std::vector<HT_Media_Size> m_media_sizes;
     std::vector<HT_Media_Description> m_media_descriptions;
     std::vector<HT_ResColorMem_Entry> m_entries;
+    std::vector<HT_Custom_Capability_Item> m_custom_capabilities;
 
     std::u16string m_size_key = u"ISO_A4";
     std::optional<std::u16string> m_size_name;

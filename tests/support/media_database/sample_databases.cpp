@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <map>
 #include <stdexcept>
 
 namespace media_db_fixture {
@@ -16,6 +17,12 @@ constexpr const char* kLanguages[] = {"EN", "FR", "ES", "IT", "JA", "SC", "KO"};
 constexpr const char* kCodePages[] = {"CP1252", "CP1252", "CP1252", "CP1252",
                                       "CP932",  "CP936",  "CP949"};
 
+// How a medium is fed, as paper-source availability bits: a roll in the
+// printers' roll units (0x0001 and 0x0100), cut sheets in their sheet feeds
+// (0x0002 and 0x1000), so that every model's paper sources list some media.
+constexpr std::uint16_t kRoll = 0x0101;
+constexpr std::uint16_t kCutSheet = 0x1002;
+
 constexpr std::uint32_t kLineText = 2;
 constexpr std::uint32_t kImage = 4;
 
@@ -25,7 +32,7 @@ struct Medium {
     bool photo;           // offers print mode 4 and quality level 8
     bool extra_block;
     bool not_offered;
-    std::uint16_t source_mask; // 1 roll, 2 cut sheet
+    std::uint16_t feeds; // kRoll, kCutSheet or both
 };
 
 const Medium kMedia[] = {
@@ -35,61 +42,61 @@ const Medium kMedia[] = {
      false,
      false,
      false,
-     3},
+     kRoll | kCutSheet},
     {102,
      {"Bond Paper", "Papier bond", "Papel bond", "Carta bond", "ボンド紙", "证券纸", "본드 용지"},
      false,
      false,
      false,
-     1},
+     kRoll},
     {103,
      {"Coated Paper", "Papier couché", "Papel estucado", "Carta patinata", "コート紙", "涂层纸",
       "코팅 용지"},
      false,
      false,
      false,
-     3},
+     kRoll | kCutSheet},
     {104,
      {"Heavyweight Coated Paper", "Papier couché fort grammage", "Papel estucado grueso",
       "Carta patinata pesante", "厚手コート紙", "厚涂层纸", "두꺼운 코팅 용지"},
      true,
      true,
      false,
-     3},
+     kRoll | kCutSheet},
     {105,
      {"Photo Glossy Paper", "Papier photo brillant", "Papel fotográfico brillante",
       "Carta fotografica lucida", "写真用光沢紙", "光面相纸", "광택 인화지"},
      true,
      true,
      false,
-     3},
+     kRoll | kCutSheet},
     {106,
      {"Tracing Paper", "Papier calque", "Papel de calco", "Carta da lucido", "トレーシングペーパー",
       "描图纸", "트레이싱 용지"},
      false,
      false,
      false,
-     1},
+     kRoll},
     {107,
      {"Matte Film", "Film mat", "Película mate", "Pellicola opaca", "マットフィルム", "亚光胶片",
       "무광 필름"},
      false,
      true,
      false,
-     1},
+     kRoll},
     {108,
      {"Backlit Film", "Film rétroéclairé", "Película retroiluminada", "Pellicola retroilluminata",
       "バックライトフィルム", "背光胶片", "백라이트 필름"},
      true,
      false,
      false,
-     1},
+     kRoll},
     {109,
      {"Canvas", "Toile", "Lienzo", "Tela", "キャンバス", "画布", "캔버스"},
      true,
      false,
      false,
-     1},
+     kRoll},
     // An id the drivers' own media name tables do not know, so that the lists
     // show the database's name for it.
     {250,
@@ -98,14 +105,14 @@ const Medium kMedia[] = {
      false,
      false,
      false,
-     3},
+     kRoll | kCutSheet},
     {195,
      {"Head Cleaning Sheet", "Feuille de nettoyage", "Hoja de limpieza", "Foglio di pulizia",
       "クリーニングシート", "清洁纸", "클리닝 시트"},
      false,
      false,
      true,
-     2},
+     kCutSheet},
 };
 
 std::string to_code_page(const std::string& utf8, const char* code_page) {
@@ -220,7 +227,7 @@ MediaRecord sample_record(const Medium& medium, std::size_t medium_index, Sample
     record.code1 = static_cast<std::uint8_t>(medium_index + 1);
     record.code2 = static_cast<std::uint16_t>(0x100 + medium.id);
     record.flags = (medium.extra_block ? 8u : 0u) | (medium.not_offered ? 16u : 0u);
-    record.source_mask = medium.source_mask;
+    record.source_mask = medium.feeds;
     record.table11_entry = static_cast<std::uint16_t>(medium_index + 1);
     record.group = medium.photo ? 2 : 1;
     record.priority_mask = kLineText | kImage;
@@ -276,6 +283,15 @@ void set_languages(SectionSet& sections) {
 std::string sample_database_file_name(int model) {
     common_media_count(model);
     return "LXDB" + std::to_string(model) + ".CIP";
+}
+
+const BuiltDatabase& built_sample_database(int model) {
+    static std::map<int, BuiltDatabase> built;
+    auto found = built.find(model);
+    if (found == built.end()) {
+        found = built.emplace(model, build_database(sample_database(model))).first;
+    }
+    return found->second;
 }
 
 Database sample_database(int model, SampleTables tables) {

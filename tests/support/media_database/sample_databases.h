@@ -9,7 +9,8 @@
 // simulator and tests that need a realistic file. Every model offers some of
 // the common media (101 to 109; 104, 105 and 107 with extra blocks), medium
 // 250, whose id the drivers' media name tables do not know, and the
-// maintenance sheet 195, which is not offered. Their colour tables are those
+// maintenance sheet 195, which is not offered. Paper sources 0 and 1 of every
+// model list some of the media. Their colour tables are those
 // of sample_tables.h; the csc1, csc2 and ingamma entries are stored
 // compressed.
 namespace media_db_fixture {
@@ -19,5 +20,9 @@ Database sample_database(int model, SampleTables tables = SampleTables::plausibl
 
 // "LXDB2100.CIP" and its siblings.
 std::string sample_database_file_name(int model);
+
+// The plausible sample database of the model as a file holds it, built once
+// per process.
+const BuiltDatabase& built_sample_database(int model);
 
 } // namespace media_db_fixture

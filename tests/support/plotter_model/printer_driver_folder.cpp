@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/win/printer_driver_directory.h"
+#include "tests/support/media_database/sample_databases.h"
 
 namespace plotter_fixture {
 
@@ -31,6 +32,13 @@ void PrinterDriverFolder::install(const std::string& file_name,
     fs::remove(database_path(file_name));
     if (!built.write(database_path(file_name).string())) {
         throw std::runtime_error("cannot write " + database_path(file_name).string());
+    }
+}
+
+void PrinterDriverFolder::install_sample_databases() const {
+    for (const int model : {2100, 2200, 2300}) {
+        install(media_db_fixture::sample_database_file_name(model),
+                media_db_fixture::built_sample_database(model));
     }
 }
 

@@ -24,6 +24,8 @@ class PrinterDriverFolder {
     std::filesystem::path database_path(const std::string& file_name) const;
     // Writes a fresh file under the name, whatever a test left there.
     void install(const std::string& file_name, const media_db_fixture::BuiltDatabase& built) const;
+    // The sample databases of the three models under their file names.
+    void install_sample_databases() const;
 
   private:
     test_support::TempFolder m_root;
