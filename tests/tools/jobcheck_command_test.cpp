@@ -188,18 +188,41 @@ TEST_F(JobcheckCommand, ReportsABrokenRuleAndDrawsNothing) {
     EXPECT_EQ(read_bytes(path("Vral.dat")), stream);
 }
 
-TEST_F(JobcheckCommand, FailsOnBadArgumentsUnreadableFilesAndBlankPages) {
-    EXPECT_EQ(run({}), jobcheck::exit_failure);
-    EXPECT_THAT(err_.str(), HasSubstr("usage: jobcheck"));
+TEST_F(JobcheckCommand, HelpPrintsTheUsageAndDoesNothingElse) {
     const std::string job = job_file(test_support::sample_grey_stream());
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"--png"}, {job, "--png", ""}, {"--stream-out", "", job}, {job, "--stream-out"}}) {
-        EXPECT_EQ(run(arguments), jobcheck::exit_failure) << testing::PrintToString(arguments);
-        EXPECT_THAT(err_.str(), HasSubstr(" needs a file name"));
+             {"--help"}, {job, "--png", path("page.png"), "--help"}, {"--bogus", "--help"}}) {
+        EXPECT_EQ(run(arguments), jobcheck::exit_valid) << testing::PrintToString(arguments);
+        EXPECT_THAT(out_.str(), testing::StartsWith("usage: jobcheck [--stream-out FILE]"));
+        EXPECT_EQ(err_.str(), "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("page.png")));
+}
+
+// Each refusal is one line that names what is wrong.
+TEST_F(JobcheckCommand, FailsOnBadArgumentsUnreadableFilesAndBlankPages) {
+    const std::string job = job_file(test_support::sample_grey_stream());
+    const struct {
+        std::vector<std::string> arguments;
+        std::string line;
+    } refusals[] = {
+        {{}, "jobcheck: no job file given (see jobcheck --help)\n"},
+        {{job, "--pgn", "x.png"}, "jobcheck: unknown option --pgn (see jobcheck --help)\n"},
+        {{job, job}, "jobcheck: unexpected argument \"" + job + "\" (see jobcheck --help)\n"},
+        {{"--png"}, "jobcheck: --png needs a file name (see jobcheck --help)\n"},
+        {{job, "--png", ""}, "jobcheck: --png needs a file name (see jobcheck --help)\n"},
+        {{"--stream-out", "", job},
+         "jobcheck: --stream-out needs a file name (see jobcheck --help)\n"},
+        {{job, "--stream-out"}, "jobcheck: --stream-out needs a file name (see jobcheck --help)\n"},
+        {{path("missing.dat")},
+         "jobcheck: cannot open \"" + path("missing.dat") + "\": No such file or directory\n"},
+    };
+    for (const auto& refusal : refusals) {
+        EXPECT_EQ(run(refusal.arguments), jobcheck::exit_failure)
+            << testing::PrintToString(refusal.arguments);
+        EXPECT_EQ(err_.str(), refusal.line);
         EXPECT_EQ(out_.str(), "");
     }
-    EXPECT_EQ(run({path("missing.dat")}), jobcheck::exit_failure);
-    EXPECT_THAT(err_.str(), HasSubstr("cannot open"));
 
     test_support::CommandStreamBuilder blank;
     blank.job_start(test_support::a4_job_language)

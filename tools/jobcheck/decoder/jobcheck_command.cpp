@@ -1,5 +1,6 @@
 #include "tools/jobcheck/decoder/jobcheck_command.h"
 
+#include "tools/command_line/command_line.h"
 #include "tools/jobcheck/decoder/job_decoder.h"
 #include "tools/jobcheck/decoder/job_dump.h"
 #include "tools/jobcheck/decoder/page_png.h"
@@ -8,10 +9,13 @@ namespace jobcheck {
 
 namespace {
 
-constexpr const char* usage = "usage: jobcheck [--stream-out FILE] [--png FILE] JOBFILE\n"
-                              "  checks a printer job file and describes it; exit status 0 when "
-                              "the job keeps every rule,\n"
-                              "  1 when it breaks one, 2 when a file cannot be read or written\n";
+constexpr const char* usage =
+    "usage: jobcheck [--stream-out FILE] [--png FILE] JOBFILE\n"
+    "  checks a printer job file and describes it\n"
+    "  --stream-out FILE  writes the command stream the job's packets carry\n"
+    "  --png FILE         writes a picture of the page\n"
+    "  exit status 0 when the job keeps every rule, 1 when it breaks one, 2 for bad\n"
+    "  arguments or a file that cannot be read or written\n";
 
 struct Options {
     std::string job_path;
@@ -19,28 +23,32 @@ struct Options {
     std::string png_path;
 };
 
-bool parse_options(const std::vector<std::string>& arguments, Options& options,
-                   std::string& error) {
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--stream-out" || argument == "--png") {
-            if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
-                error = argument + " needs a file name";
-                return false;
-            }
-            (argument == "--png" ? options.png_path : options.stream_path) = arguments[++i];
-        } else if (argument.starts_with("--") || !options.job_path.empty()) {
-            error = "unexpected argument \"" + argument + "\"";
+command_line::Parsed parse_options(const std::vector<std::string>& arguments, Options& options,
+                                   std::string& error) {
+    const auto into = [](std::string& field) {
+        return [&field](const std::string& value, std::string&) {
+            field = value;
+            return true;
+        };
+    };
+    const std::vector<command_line::Option> known = {
+        {"--stream-out", "a file name", into(options.stream_path)},
+        {"--png", "a file name", into(options.png_path)},
+    };
+    const auto job = [&](const std::string& argument, std::string& reason) {
+        if (!options.job_path.empty()) {
+            reason = "unexpected argument \"" + argument + "\"";
             return false;
-        } else {
-            options.job_path = argument;
         }
-    }
-    if (options.job_path.empty()) {
+        options.job_path = argument;
+        return true;
+    };
+    command_line::Parsed parsed = command_line::parse(arguments, known, job, error);
+    if (parsed == command_line::Parsed::run && options.job_path.empty()) {
         error = "no job file given";
-        return false;
+        parsed = command_line::Parsed::refused;
     }
-    return true;
+    return parsed;
 }
 
 } // namespace
@@ -48,9 +56,15 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options,
 int run_jobcheck(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     Options options;
     std::string error;
-    if (!parse_options(arguments, options, error)) {
-        err << "jobcheck: " << error << '\n' << usage;
+    switch (parse_options(arguments, options, error)) {
+    case command_line::Parsed::help:
+        out << usage;
+        return exit_valid;
+    case command_line::Parsed::refused:
+        err << command_line::refusal_line("jobcheck", error);
         return exit_failure;
+    case command_line::Parsed::run:
+        break;
     }
     std::vector<std::uint8_t> file;
     if (!read_file(options.job_path, file, error)) {

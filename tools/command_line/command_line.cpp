@@ -1,0 +1,48 @@
+#include "tools/command_line/command_line.h"
+
+#include <algorithm>
+
+namespace command_line {
+
+Parsed parse(const std::vector<std::string>& arguments, const std::vector<Option>& options,
+             const Operand& operand, std::string& error) {
+    if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end()) {
+        return Parsed::help;
+    }
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (!argument.starts_with("-") || argument == "-") {
+            if (!operand(argument, error)) {
+                return Parsed::refused;
+            }
+            continue;
+        }
+        const auto option = std::find_if(options.begin(), options.end(),
+                                         [&](const Option& o) { return o.name == argument; });
+        if (option == options.end()) {
+            error = "unknown option " + argument;
+            return Parsed::refused;
+        }
+        std::string value;
+        if (!option->value.empty()) {
+            if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
+                error = argument + " needs " + std::string(option->value);
+                return Parsed::refused;
+            }
+            value = arguments[++i];
+        }
+        if (!option->take(value, error)) {
+            error = argument + ": " + error;
+            return Parsed::refused;
+        }
+    }
+    return Parsed::run;
+}
+
+std::string refusal_line(std::string_view command, std::string_view error) {
+    std::string line(command);
+    line.append(": ").append(error).append(" (see ").append(command).append(" --help)\n");
+    return line;
+}
+
+} // namespace command_line
