@@ -1,10 +1,13 @@
 #include "platform/win/message_boxes.h"
 
+#include <utility>
+
 namespace {
 
 struct MessageBoxLog {
     std::vector<platform::MessageBoxRecord> boxes;
     int answer = IDOK;
+    platform::MessageBoxObserver observer;
 };
 
 MessageBoxLog& log() {
@@ -16,8 +19,11 @@ int show(platform::MessageBoxRecord::Kind kind, HWND owner, LPCWSTR text, LPCWST
          UINT type) noexcept {
     try {
         log().boxes.push_back({kind, owner, text ? text : u"", caption ? caption : u"", type});
+        if (log().observer) {
+            log().observer(log().boxes.back());
+        }
     } catch (...) {
-        // A box that cannot be recorded is still answered.
+        // A box that cannot be recorded or shown is still answered.
     }
     return log().answer;
 }
@@ -44,6 +50,10 @@ void clear_message_boxes() {
 
 void set_message_box_answer(int answer) {
     log().answer = answer;
+}
+
+void set_message_box_observer(MessageBoxObserver observer) {
+    log().observer = std::move(observer);
 }
 
 } // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 
 // Message boxes that never block: each box is recorded and answered at once
-// (IDOK unless a test sets another answer).
+// (IDOK unless a test sets another answer); an observer, when one is set,
+// is told of each box as it is recorded.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,5 +28,8 @@ struct MessageBoxRecord {
 const std::vector<MessageBoxRecord>& message_boxes();
 void clear_message_boxes();
 void set_message_box_answer(int answer);
+// Told of every box from now on; an empty observer tells no one.
+using MessageBoxObserver = std::function<void(const MessageBoxRecord&)>;
+void set_message_box_observer(MessageBoxObserver observer);
 
 } // namespace platform

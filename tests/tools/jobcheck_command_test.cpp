@@ -2,6 +2,7 @@
 
 #include "tools/jobcheck/decoder/job_decoder.h"
 
+#include "tests/support/imaging/png_file.h"
 #include "tests/support/jobcheck/command_stream_builder.h"
 #include "tests/support/jobcheck/job_file_builder.h"
 #include "tests/support/jobcheck/sample_streams.h"
@@ -9,7 +10,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -25,26 +25,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using testing::HasSubstr;
 
-struct Picture {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    Bytes pixels;
-};
-
-// The picture as libpng reads it back, in the given pixel format.
-Picture read_png(const std::string& path, png_uint_32 format) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        ADD_FAILURE() << "libpng cannot read " << path << ": " << image.message;
-        return {};
-    }
-    image.format = format;
-    Picture picture{image.width, image.height, Bytes(PNG_IMAGE_SIZE(image))};
-    EXPECT_NE(png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr), 0)
-        << image.message;
-    return picture;
-}
+using Picture = test_support::PngPicture;
 
 // A picture of white pixels with the given rows (their channels
 // interleaved) put in place by row number.
@@ -166,7 +147,7 @@ TEST_F(JobcheckCommand, WritesPicturesOfThePagesTheJobsDraw) {
         ASSERT_GT(file.size(), 26u) << c.what;
         EXPECT_EQ(file[24], c.bit_depth) << c.what;
         EXPECT_EQ(file[25], c.colour_type) << c.what;
-        const Picture picture = read_png(png, c.format);
+        const Picture picture = test_support::read_png_file(png, c.format);
         EXPECT_EQ(picture.width, c.expected.width) << c.what;
         EXPECT_EQ(picture.height, c.expected.height) << c.what;
         EXPECT_EQ(picture.pixels, c.expected.pixels) << c.what;

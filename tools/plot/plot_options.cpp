@@ -1,0 +1,137 @@
+#include "tools/plot/plot_options.h"
+
+#include <charconv>
+
+namespace plot {
+
+namespace {
+
+bool number_in(const std::string& text, int low, int high, int& value, std::string& error) {
+    int number = 0;
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (status != std::errc() || end != text.data() + text.size() || number < low ||
+        number > high) {
+        error = "\"" + text + "\" is not a number from " + std::to_string(low) + " to " +
+                std::to_string(high);
+        return false;
+    }
+    value = number;
+    return true;
+}
+
+const LanguageBuild* build_of(const std::string& letter) {
+    for (const LanguageBuild* build : language_builds::all()) {
+        if (letter.size() == 1 && build->letter == static_cast<char16_t>(letter[0])) {
+            return build;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const char* const plot_usage =
+    "usage: plot [OPTIONS]\n"
+    "  plots a drawing through a language build of the driver the way the CAD host does,\n"
+    "  writes the printer job, checks it with the job inspector and writes a picture of\n"
+    "  what would print\n"
+    "  --output FOLDER     where the job, the picture and the driver's files go (out)\n"
+    "  --build LETTER      the language build: f, s, i, e, c, k or j (e, English)\n"
+    "  --model MODEL       TK2100, TK2200 or TK2300 (TK2200)\n"
+    "  --resolution DPI    300 or 600 (300)\n"
+    "  --colour MODE       colour, grey or monochrome (colour)\n"
+    "  --medium NAME       a medium as the build's Custom Properties dialog lists it (the\n"
+    "                      one the dialog opens with)\n"
+    "  --paper SIZE        a paper size of the build such as ISO_A1, or WIDTHxHEIGHT in\n"
+    "                      millimetres (ISO_A3; with --image the picture's size)\n"
+    "  --copies N          1 to 999 (1)\n"
+    "  --image FILE.png    plots the picture, one pixel per dot, instead of the sample\n"
+    "                      drawing\n"
+    "  exit status 0 when the job was written and keeps every rule, 1 when the plot\n"
+    "  failed, 2 for bad arguments or a file that cannot be read\n";
+
+command_line::Parsed parse_plot_options(const std::vector<std::string>& arguments,
+                                        PlotOptions& options, std::string& error) {
+    const std::vector<command_line::Option> known = {
+        {"--output", "a folder",
+         [&](const std::string& value, std::string&) {
+             options.output = value;
+             return true;
+         }},
+        {"--build", "a letter",
+         [&](const std::string& value, std::string& reason) {
+             options.build = build_of(value);
+             reason = "no build \"" + value + "\"; the builds are f, s, i, e, c, k and j";
+             return options.build != nullptr;
+         }},
+        {"--model", "a model",
+         [&](const std::string& value, std::string& reason) {
+             for (const int model : {2100, 2200, 2300}) {
+                 if (value == "TK" + std::to_string(model)) {
+                     options.model = model;
+                     return true;
+                 }
+             }
+             reason = "no model \"" + value + "\"; the models are TK2100, TK2200 and TK2300";
+             return false;
+         }},
+        {"--resolution", "a resolution",
+         [&](const std::string& value, std::string& reason) {
+             options.resolution = value == "300" ? 300 : value == "600" ? 600 : 0;
+             reason = "no resolution \"" + value + "\"; the resolutions are 300 and 600";
+             return options.resolution != 0;
+         }},
+        {"--colour", "a colour mode",
+         [&](const std::string& value, std::string& reason) {
+             for (const ColourMode mode :
+                  {ColourMode::colour, ColourMode::grey, ColourMode::monochrome}) {
+                 if (value == colour_mode_name(mode)) {
+                     options.colour_mode = mode;
+                     return true;
+                 }
+             }
+             reason = "no colour mode \"" + value +
+                      "\"; the modes are colour, grey and "
+                      "monochrome";
+             return false;
+         }},
+        {"--medium", "a medium",
+         [&](const std::string& value, std::string&) {
+             options.medium = value;
+             return true;
+         }},
+        {"--paper", "a paper size",
+         [&](const std::string& value, std::string&) {
+             options.paper = value;
+             return true;
+         }},
+        {"--copies", "a number",
+         [&](const std::string& value, std::string& reason) {
+             return number_in(value, 1, 999, options.copies, reason);
+         }},
+        {"--image", "a file name",
+         [&](const std::string& value, std::string&) {
+             options.image = value;
+             return true;
+         }},
+    };
+    const auto operand = [](const std::string& argument, std::string& reason) {
+        reason = "unexpected argument \"" + argument + "\"";
+        return false;
+    };
+    return command_line::parse(arguments, known, operand, error);
+}
+
+const char* colour_mode_name(ColourMode mode) {
+    switch (mode) {
+    case ColourMode::colour:
+        return "colour";
+    case ColourMode::grey:
+        return "grey";
+    case ColourMode::monochrome:
+        return "monochrome";
+    }
+    return "";
+}
+
+} // namespace plot

@@ -1,0 +1,31 @@
+#pragma once
+
+// The plot command's run: the driver installed with the sample media
+// databases in a printer-driver folder under the output folder, one page
+// plotted through a language build as the CAD host plots it (the sample
+// drawing, or a user's picture), the job the printer would get written, the
+// job inspector run on it and a picture of what would print.
+//
+// The output folder then holds:
+//   printer-driver/3/LXDB2x00.CIP  the sample media databases
+//   temp/                           the user's temporary folder of the driver
+//   job.prn                         the job of one copy, as the printer gets it
+//   jobcheck.txt                    the job inspector's report on it
+//   page.png                        the page as it would print, one pixel a dot
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/plot/plot_options.h"
+
+namespace plot {
+
+inline constexpr int exit_plotted = 0;
+inline constexpr int exit_plot_failed = 1;
+
+// Runs the command line (without the program name): progress and the
+// result go to out, failures to err. Returns the exit status.
+int run_plot_command(const std::vector<std::string>& arguments, std::ostream& out,
+                     std::ostream& err);
+
+} // namespace plot
