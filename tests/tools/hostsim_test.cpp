@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,24 @@ TEST_P(HostSimulatorTest, DrivesEveryEntryOfTheDescriptionFileFromCreationToRele
         }
     }
     EXPECT_EQ(color_systems, (std::vector<int>{1, 0, 1, 0, 2}));
+}
+
+// An exception the module threw is gone before the module is unloaded: the
+// module's code destroys it.
+TEST_P(HostSimulatorTest, ExceptionsOfTheModuleOutliveItOnlyAsTheirText) {
+    std::string what;
+    try {
+        const hostsim::LanguageBuildPlugin plugin(RSTDV_PLUGIN_DIR, build());
+        plugin.run([&] {
+            const auto definition = plugin.make_definition();
+            hostsim::PlotBuilder().select(7, 0).apply_to(*definition);
+            hostsim::HostRun(plugin.device_creator(), definition).drive({}, Step::definition);
+        });
+    } catch (const std::runtime_error& exception) {
+        what = exception.what();
+    }
+    EXPECT_NE(what.find("[RASTER_Driver::spd_initialize_palette: .\\raster]"), std::string::npos)
+        << what;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllBuilds, HostSimulatorTest, testing::ValuesIn(language_builds::all()),

@@ -1,6 +1,7 @@
 #include "tools/command_line/command_line.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace command_line {
 
@@ -37,6 +38,19 @@ Parsed parse(const std::vector<std::string>& arguments, const std::vector<Option
         }
     }
     return Parsed::run;
+}
+
+bool number_in(const std::string& text, int low, int high, int& value, std::string& error) {
+    int number = 0;
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (status != std::errc() || end != text.data() + text.size() || number < low ||
+        number > high) {
+        error = "\"" + text + "\" is not a number from " + std::to_string(low) + " to " +
+                std::to_string(high);
+        return false;
+    }
+    value = number;
+    return true;
 }
 
 std::string refusal_line(std::string_view command, std::string_view error) {

@@ -38,6 +38,10 @@ enum class Parsed { run, help, refused };
 Parsed parse(const std::vector<std::string>& arguments, const std::vector<Option>& options,
              const Operand& operand, std::string& error);
 
+// An option's value as a whole number from low to high; false with a
+// reason in error for any other text.
+bool number_in(const std::string& text, int low, int high, int& value, std::string& error);
+
 // The line a refusal prints: "jobcheck: unknown option --x (see jobcheck --help)".
 std::string refusal_line(std::string_view command, std::string_view error);
 

@@ -7,13 +7,15 @@
 // resolution-colour-memory entry of its description file and the resolution
 // of that entry (0 by default). FOLDER holds the builds (the build tree's
 // plugins folder by default). Exits with 1 and the reason when a step fails.
-#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "tools/command_line/command_line.h"
 #include "tools/hostsim/host_run.h"
 #include "tools/hostsim/plot_builder.h"
 
@@ -26,44 +28,34 @@ struct Options {
     std::filesystem::path plugins = RSTDV_PLUGIN_DIR;
 };
 
-bool number_in(std::string_view text, int& value) {
-    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return status == std::errc() && end == text.data() + text.size();
-}
-
-const LanguageBuild* build_of(std::string_view letter) {
-    for (const LanguageBuild* build : language_builds::all()) {
-        if (letter.size() == 1 && build->letter == static_cast<char16_t>(letter[0])) {
-            return build;
-        }
-    }
-    return nullptr;
-}
-
-bool parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string_view name = argv[i];
-        const std::string_view value = argv[i + 1];
-        if (name == "--build") {
-            options.build = build_of(value);
-            if (options.build == nullptr) {
-                return false;
-            }
-        } else if (name == "--entry") {
-            if (!number_in(value, options.entry)) {
-                return false;
-            }
-        } else if (name == "--resolution") {
-            if (!number_in(value, options.resolution)) {
-                return false;
-            }
-        } else if (name == "--plugins") {
-            options.plugins = value;
-        } else {
-            return false;
-        }
-    }
-    return argc % 2 == 1;
+command_line::Parsed parse(const std::vector<std::string>& arguments, Options& options,
+                           std::string& error) {
+    const std::vector<command_line::Option> known = {
+        {"--build", "a letter",
+         [&](const std::string& value, std::string& reason) {
+             options.build = hostsim::language_build_of(value);
+             reason = "no build \"" + value + "\"; the builds are f, s, i, e, c, k and j";
+             return options.build != nullptr;
+         }},
+        {"--entry", "a number",
+         [&](const std::string& value, std::string& reason) {
+             return command_line::number_in(value, 0, INT32_MAX, options.entry, reason);
+         }},
+        {"--resolution", "a number",
+         [&](const std::string& value, std::string& reason) {
+             return command_line::number_in(value, 0, INT32_MAX, options.resolution, reason);
+         }},
+        {"--plugins", "a folder",
+         [&](const std::string& value, std::string&) {
+             options.plugins = value;
+             return true;
+         }},
+    };
+    const auto operand = [](const std::string& argument, std::string& reason) {
+        reason = "unexpected argument \"" + argument + "\"";
+        return false;
+    };
+    return command_line::parse(arguments, known, operand, error);
 }
 
 const char* step_name(hostsim::Step step) {
@@ -132,15 +124,17 @@ int plot(const Options& options) {
     const hostsim::LanguageBuildPlugin plugin(options.plugins, *options.build);
     std::printf("build %s: %s, code page %u\n", options.build->name,
                 hostsim::plugin_file_name(*options.build).c_str(), options.build->ansi_code_page);
-    HT_Smart_Pointer<HT_Plotter_Definition> definition = plugin.make_definition();
-    hostsim::PlotBuilder().select(options.entry, options.resolution).apply_to(*definition);
-    hostsim::HostRun run(plugin.device_creator(), std::move(definition));
-    for (const hostsim::Step step :
-         {hostsim::Step::create, hostsim::Step::error_handler, hostsim::Step::definition,
-          hostsim::Step::configuration, hostsim::Step::release}) {
-        run.drive({}, step);
-        tell(step, run);
-    }
+    plugin.run([&] {
+        HT_Smart_Pointer<HT_Plotter_Definition> definition = plugin.make_definition();
+        hostsim::PlotBuilder().select(options.entry, options.resolution).apply_to(*definition);
+        hostsim::HostRun run(plugin.device_creator(), std::move(definition));
+        for (const hostsim::Step step :
+             {hostsim::Step::create, hostsim::Step::error_handler, hostsim::Step::definition,
+              hostsim::Step::configuration, hostsim::Step::release}) {
+            run.drive({}, step);
+            tell(step, run);
+        }
+    });
     return 0;
 }
 
@@ -148,10 +142,20 @@ int plot(const Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: hostsim [--build LETTER] [--entry N] [--resolution N] "
-                             "[--plugins FOLDER]\n");
-        return 2;
+    std::string error;
+    switch (parse(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    case command_line::Parsed::help:
+        std::printf("usage: hostsim [--build LETTER] [--entry N] [--resolution N] [--plugins "
+                    "FOLDER]\n"
+                    "  drives one plot through a language build of the plug-in the way the host "
+                    "does\n"
+                    "  and tells what the device did at each step\n");
+        return 0;
+    case command_line::Parsed::refused:
+        std::fputs(command_line::refusal_line("hostsim", error).c_str(), stderr);
+        return command_line::exit_usage;
+    case command_line::Parsed::run:
+        break;
     }
     try {
         return plot(options);

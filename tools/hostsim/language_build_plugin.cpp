@@ -32,6 +32,15 @@ std::string plugin_file_name(const LanguageBuild& build) {
     return std::string("rstdv") + static_cast<char>(build.letter) + "x10_10.hdi";
 }
 
+const LanguageBuild* language_build_of(std::string_view letter) {
+    for (const LanguageBuild* build : language_builds::all()) {
+        if (letter.size() == 1 && build->letter == static_cast<char16_t>(letter[0])) {
+            return build;
+        }
+    }
+    return nullptr;
+}
+
 LanguageBuildPlugin::LanguageBuildPlugin(const std::filesystem::path& folder,
                                          const LanguageBuild& build)
     : m_build(build), m_previous_code_page(switch_code_page(build.ansi_code_page)),
@@ -68,6 +77,17 @@ HT_Smart_Pointer<HT_Plotter_Definition> LanguageBuildPlugin::make_definition() c
                                  plugin_file_name(m_build));
     }
     return definition;
+}
+
+void LanguageBuildPlugin::run(const std::function<void()>& steps) const {
+    std::string what;
+    try {
+        steps();
+        return;
+    } catch (const std::exception& exception) {
+        what = exception.what();
+    }
+    throw std::runtime_error(what);
 }
 
 } // namespace hostsim

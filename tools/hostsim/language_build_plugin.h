@@ -7,7 +7,9 @@
 // capabilities from the description file through the plug-in's capability
 // loader, and the device creator is found by its exported name.
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/host/ht_plotter_class_factory.h"
 #include "platform/host/ht_plotter_device_data.h"
@@ -21,6 +23,8 @@ using DeviceCreator = HT_Plotter_Device_Data* (*)();
 
 // "rstdvex10_10.hdi" for the English build.
 std::string plugin_file_name(const LanguageBuild& build);
+// The build of the letter (f, s, i, e, c, k, j); null for any other text.
+const LanguageBuild* language_build_of(std::string_view letter);
 
 class LanguageBuildPlugin {
   public:
@@ -41,6 +45,12 @@ class LanguageBuildPlugin {
     // factory makes none or the description file does not load; exceptions
     // of the definition's construction pass on.
     HT_Smart_Pointer<HT_Plotter_Definition> make_definition() const;
+
+    // Runs the steps while the module is loaded. An exception derived from
+    // std::exception that leaves them is rethrown as std::runtime_error with
+    // its text: an exception the module's code threw must be gone before the
+    // module is unloaded, since the module's code destroys it.
+    void run(const std::function<void()>& steps) const;
 
   private:
     const LanguageBuild& m_build;

@@ -1,34 +1,8 @@
 #include "tools/plot/plot_options.h"
 
-#include <charconv>
+#include "tools/hostsim/language_build_plugin.h"
 
 namespace plot {
-
-namespace {
-
-bool number_in(const std::string& text, int low, int high, int& value, std::string& error) {
-    int number = 0;
-    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (status != std::errc() || end != text.data() + text.size() || number < low ||
-        number > high) {
-        error = "\"" + text + "\" is not a number from " + std::to_string(low) + " to " +
-                std::to_string(high);
-        return false;
-    }
-    value = number;
-    return true;
-}
-
-const LanguageBuild* build_of(const std::string& letter) {
-    for (const LanguageBuild* build : language_builds::all()) {
-        if (letter.size() == 1 && build->letter == static_cast<char16_t>(letter[0])) {
-            return build;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
 
 const char* const plot_usage =
     "usage: plot [OPTIONS]\n"
@@ -60,7 +34,7 @@ command_line::Parsed parse_plot_options(const std::vector<std::string>& argument
          }},
         {"--build", "a letter",
          [&](const std::string& value, std::string& reason) {
-             options.build = build_of(value);
+             options.build = hostsim::language_build_of(value);
              reason = "no build \"" + value + "\"; the builds are f, s, i, e, c, k and j";
              return options.build != nullptr;
          }},
@@ -107,7 +81,7 @@ command_line::Parsed parse_plot_options(const std::vector<std::string>& argument
          }},
         {"--copies", "a number",
          [&](const std::string& value, std::string& reason) {
-             return number_in(value, 1, 999, options.copies, reason);
+             return command_line::number_in(value, 1, 999, options.copies, reason);
          }},
         {"--image", "a file name",
          [&](const std::string& value, std::string&) {

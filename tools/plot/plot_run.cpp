@@ -159,21 +159,14 @@ std::vector<std::uint8_t> one_copy(const std::vector<std::uint8_t>& sent, int co
     return {sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(size)};
 }
 
-int plot(const PlotOptions& options, std::ostream& out, std::ostream& err) {
-    std::optional<Picture> picture;
+// A definition of the plug-in with the plot of the options, confirmed in
+// the Custom Properties dialog; tells what is plotted.
+HT_Smart_Pointer<HT_Plotter_Definition> plot_definition(const hostsim::LanguageBuildPlugin& plugin,
+                                                        const PlotOptions& options,
+                                                        const std::optional<Picture>& picture,
+                                                        std::ostream& out) {
     std::string error;
-    if (options.image) {
-        picture.emplace();
-        if (!read_png_picture(*options.image, *picture, error)) {
-            throw Failure{command_line::exit_usage, error};
-        }
-    }
-    const fs::path output = fs::absolute(options.output);
-    const DriverFolders folders(output);
-    out << "plot: sample media databases in " << quoted(folders.databases() / "3") << std::endl;
-
-    const hostsim::LanguageBuildPlugin plugin(RSTDV_PLUGIN_DIR, *options.build);
-    const HT_Smart_Pointer<HT_Plotter_Definition> definition = plugin.make_definition();
+    HT_Smart_Pointer<HT_Plotter_Definition> definition = plugin.make_definition();
     Paper paper;
     const auto picture_size =
         picture ? std::optional(std::pair(picture->width, picture->height)) : std::nullopt;
@@ -196,11 +189,36 @@ int plot(const PlotOptions& options, std::ostream& out, std::ostream& err) {
         << platform::to_utf8(paper.name) << " (" << size << "), medium \"" << medium << "\", "
         << options.resolution << " dpi, " << colour_mode_name(options.colour_mode) << ", "
         << options.copies << (options.copies == 1 ? " copy" : " copies") << std::endl;
+    return definition;
+}
+
+// The job of one copy, plotted through the options' language build.
+std::vector<std::uint8_t> job_of(const PlotOptions& options, const std::optional<Picture>& picture,
+                                 std::ostream& out, std::ostream& err, PageTimes& times) {
+    const hostsim::LanguageBuildPlugin plugin(RSTDV_PLUGIN_DIR, *options.build);
+    std::vector<std::uint8_t> sent;
+    plugin.run([&] {
+        const auto definition = plot_definition(plugin, options, picture, out);
+        sent = plot_page(plugin, definition, options, picture, out, err, times);
+    });
+    return one_copy(sent, options.copies);
+}
+
+int plot(const PlotOptions& options, std::ostream& out, std::ostream& err) {
+    std::optional<Picture> picture;
+    std::string error;
+    if (options.image) {
+        picture.emplace();
+        if (!read_png_picture(*options.image, *picture, error)) {
+            throw Failure{command_line::exit_usage, error};
+        }
+    }
+    const fs::path output = fs::absolute(options.output);
+    const DriverFolders folders(output);
+    out << "plot: sample media databases in " << quoted(folders.databases() / "3") << std::endl;
 
     PageTimes times;
-    const std::vector<std::uint8_t> sent =
-        plot_page(plugin, definition, options, picture, out, err, times);
-    const std::vector<std::uint8_t> job = one_copy(sent, options.copies);
+    const std::vector<std::uint8_t> job = job_of(options, picture, out, err, times);
 
     const fs::path job_path = output / "job.prn";
     const fs::path report_path = output / "jobcheck.txt";
