@@ -23,6 +23,8 @@ Registry& registry() {
     return instance;
 }
 
+} // namespace
+
 HWND add_window(Window window) {
     Registry& all = registry();
     const auto handle = reinterpret_cast<HWND>(all.next_handle);
@@ -35,6 +37,8 @@ HWND add_window(Window window) {
     all.windows.emplace(handle, std::move(window));
     return handle;
 }
+
+namespace {
 
 HWND top_level_of(HWND window) noexcept {
     while (const Window* record = find_window(window)) {
@@ -278,8 +282,8 @@ HWND create_dialog_window(const DialogTemplate& dialog_template, HWND owner) {
     return handle;
 }
 
-void initialise_dialog(HWND dialog) {
-    if (!SendMessageW(dialog, WM_INITDIALOG, 0, 0)) {
+void initialise_dialog(HWND dialog, LPARAM init) {
+    if (!SendMessageW(dialog, WM_INITDIALOG, 0, init)) {
         return;
     }
     const Window* record = windows::find_window(dialog);
