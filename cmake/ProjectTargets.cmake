@@ -28,7 +28,10 @@ function(rstdv_folder_library name)
 endfunction()
 
 # One GoogleTest executable of all .cpp files below the calling folder,
-# registered with CTest test by test.
+# registered with CTest test by test. Its sources are compiled in batches
+# (a unity build), which halves the time the sanitizer build spends on
+# tests: names a test file keeps to itself must not clash with those of the
+# other test files of its folder.
 function(rstdv_folder_tests name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     rstdv_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
@@ -36,6 +39,7 @@ function(rstdv_folder_tests name)
         return()
     endif()
     add_executable(${name} ${sources})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     target_include_directories(${name} PRIVATE ${RSTDV_INCLUDE_ROOT})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name}

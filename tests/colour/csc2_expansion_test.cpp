@@ -22,7 +22,7 @@ using test_support::encode_csc2_with_stream;
 using test_support::GuardedBuffer;
 using test_support::sample_csc2_channels;
 
-constexpr std::uint32_t untouched_size = 0xDEADBEEF;
+using test_support::untouched_size;
 constexpr const char* table_name = "h_srgb_per";
 
 // The result of both calls of an extraction of one entry.

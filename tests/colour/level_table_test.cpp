@@ -25,7 +25,7 @@ using test_support::level_table_sample_level;
 using test_support::LevelTableLayout;
 using test_support::unit_gain;
 
-constexpr std::uint32_t untouched_size = 0xDEADBEEF;
+using test_support::untouched_size;
 
 struct Compiled {
     std::int32_t query_result = 0;

@@ -15,7 +15,7 @@ using test_support::GuardedBuffer;
 using test_support::TableContainerEntryLayout;
 using test_support::TableContainerLayout;
 
-constexpr std::uint32_t untouched_size = 0xDEADBEEF;
+using test_support::untouched_size;
 
 std::vector<std::uint8_t> bytes_of(const std::string& text) {
     return {text.begin(), text.end()};

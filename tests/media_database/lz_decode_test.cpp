@@ -54,7 +54,7 @@ Bytes random_bytes(std::size_t count, std::uint32_t seed) {
     return data;
 }
 
-struct Vector {
+struct LzVector {
     const char* name;
     Bytes code;
     std::uint32_t size;
@@ -62,7 +62,7 @@ struct Vector {
 };
 
 TEST(LzDecode, KnownStreamsDecodeAsDocumented) {
-    const std::vector<Vector> vectors = {
+    const std::vector<LzVector> vectors = {
         {"two literals after the first flag word", {0x03, 0x00, 0x41, 0x42}, 2, bytes_of("AB")},
         {"near long match repeats a pattern",
          {0x2B, 0x00, 0x41, 0x42, 0x02},
@@ -210,7 +210,7 @@ TEST(LzDecode, GreedyRoundTripsOfThreeKindsOfData) {
 TEST(LzDecode, DamagedStreamsFail) {
     Bytes sixteen_literals = {0xFF, 0xFF};
     sixteen_literals.resize(18, 'L');
-    const std::vector<Vector> streams = {
+    const std::vector<LzVector> streams = {
         {"no code at all", {}, 1, {}},
         {"a literal flag without its byte", {0x01, 0x00}, 1, {}},
         {"a flag word cut after its first byte, literal missing", {0x01}, 1, {}},

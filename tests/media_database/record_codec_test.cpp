@@ -24,14 +24,14 @@ Bytes decode(const Bytes& code, std::size_t size) {
     return out;
 }
 
-struct Vector {
+struct RleVector {
     const char* name;
     Bytes body;
     Bytes code;
 };
 
 TEST(RecordCodec, EncodesTheKnownVectors) {
-    const Vector vectors[] = {
+    const RleVector vectors[] = {
         {"300 equal bytes", Bytes(300, 0x41), {0xFF, 255, 0x41, 0xFF, 45, 0x41}},
         {"lone 0xFF", {0xFF}, {0xFF, 1, 0xFF}},
         {"two 0xFF", {0xFF, 0xFF}, {0xFF, 2, 0xFF}},
@@ -40,7 +40,7 @@ TEST(RecordCodec, EncodesTheKnownVectors) {
         {"mixed", {1, 2, 2, 0xFF, 3}, {1, 2, 2, 0xFF, 1, 0xFF, 3}},
         {"empty body", {}, {}},
     };
-    for (const Vector& v : vectors) {
+    for (const RleVector& v : vectors) {
         SCOPED_TRACE(v.name);
         EXPECT_EQ(encode(v.body), v.code);
         EXPECT_EQ(decode(v.code, v.body.size()), v.body);

@@ -7,6 +7,9 @@
 
 namespace test_support {
 
+// A size that a refused call must leave in its output descriptor as it found it.
+inline constexpr std::uint32_t untouched_size = 0xDEADBEEF;
+
 // An output buffer of a given capacity followed by guard bytes, to show that a
 // writer kept within the capacity it was given.
 class GuardedBuffer {
