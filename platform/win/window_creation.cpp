@@ -1,4 +1,8 @@
-// Windows made one by one, and modeless dialogs.
+// Windows made one by one, and modeless dialogs. Like Windows, they give
+// no window rather than throw when memory runs out, and leave nothing half
+// made.
+#include <new>
+
 #include "platform/win/dialog_template.h"
 #include "platform/win/window_manager.h"
 #include "platform/win/window_records.h"
@@ -33,20 +37,26 @@ HWND CreateWindowExW(DWORD, LPCWSTR class_name, LPCWSTR window_name, DWORD style
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    Window window;
-    window.parent = child ? parent : nullptr;
-    window.owner = child ? nullptr : parent;
-    window.id = child ? static_cast<int>(reinterpret_cast<std::uintptr_t>(menu)) : 0;
-    window.window_class = class_name;
-    window.style = style;
-    window.text = window_name ? window_name : u"";
-    window.procedure = platform::windows::class_procedure(window.window_class);
-    window.x = x;
-    window.y = y;
-    window.width = width;
-    window.height = height;
-    window.instance = instance;
-    const HWND handle = platform::windows::add_window(std::move(window));
+    HWND handle = nullptr;
+    try {
+        Window window;
+        window.parent = child ? parent : nullptr;
+        window.owner = child ? nullptr : parent;
+        window.id = child ? static_cast<int>(reinterpret_cast<std::uintptr_t>(menu)) : 0;
+        window.window_class = class_name;
+        window.style = style;
+        window.text = window_name ? window_name : u"";
+        window.procedure = platform::windows::class_procedure(window.window_class);
+        window.x = x;
+        window.y = y;
+        window.width = width;
+        window.height = height;
+        window.instance = instance;
+        handle = platform::windows::add_window(std::move(window));
+    } catch (const std::bad_alloc&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
     if (platform::window_class(handle) == PROGRESS_CLASS) {
         platform::windows::progress_bar_created(handle);
     }
@@ -88,13 +98,23 @@ HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR template_name, HWND owner, D
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    const HWND dialog = platform::create_dialog_window(*dialog_template, owner);
-    if (Window* record = find_window(dialog)) {
-        record->instance = instance;
-        record->dialog_procedure = procedure;
-        record->procedure = dialog_manager_procedure;
+    HWND dialog = nullptr;
+    try {
+        dialog = platform::create_dialog_window(*dialog_template, owner);
+        Window& record = *find_window(dialog);
+        record.instance = instance;
+        record.dialog_procedure = procedure;
+        record.procedure = dialog_manager_procedure;
+        platform::initialise_dialog(dialog, init);
+    } catch (const std::bad_alloc&) {
+        DestroyWindow(dialog);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    } catch (...) {
+        // What the dialog's procedure throws passes on, with the dialog gone.
+        DestroyWindow(dialog);
+        throw;
     }
-    platform::initialise_dialog(dialog, init);
     return IsWindow(dialog) ? dialog : nullptr;
 }
 
