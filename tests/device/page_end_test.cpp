@@ -388,19 +388,35 @@ TEST_F(PageEndTest, PlotIntoANamedFileIsSentOnce) {
     EXPECT_EQ(run.plotter_output()->bytes, temp_bytes("JXMB.dat"));
 }
 
-TEST_F(PageEndTest, ShortWriteIsToldToTheJobStatusAndEndsTheWriting) {
-    plotter_output::arm({.short_write_at = 2});
-    DeviceRun run(end_plot(colour_rgb, 1).copies(2));
-    HT_Job_Status* status = nullptr;
-    plot_page(run, [&](DeviceRun& started) {
-        status = started.job_status();
-        Drawn_Page page(started);
-        draw_bands(page);
-    });
-    EXPECT_EQ(run.plotter_output()->write_sizes.size(), 2u) << "nothing after the short write";
-    EXPECT_EQ(
-        std::count(status->codes().begin(), status->codes().end(), HT_Job_Status::write_failed), 1);
-    EXPECT_TRUE(page_boxes().empty());
+TEST_F(PageEndTest, ShortWriteAtAnyChunkIsToldToTheJobStatusAndEndsTheWriting) {
+    for (int short_write = 1;; ++short_write) {
+        SCOPED_TRACE(testing::Message() << "short write " << short_write);
+        plotter_output::arm({.short_write_at = short_write});
+        DeviceRun run(end_plot(colour_rgb, 0).copies(2));
+        HT_Job_Status* status = nullptr;
+        plot_page(run, [&](DeviceRun& started) {
+            status = started.job_status();
+            Drawn_Page page(started);
+            draw_bands(page);
+        });
+        EXPECT_TRUE(page_boxes().empty());
+        const std::vector<std::uint32_t>& sizes = run.plotter_output()->write_sizes;
+        const auto told =
+            std::count(status->codes().begin(), status->codes().end(), HT_Job_Status::write_failed);
+        if (sizes.size() < static_cast<std::size_t>(short_write)) {
+            EXPECT_EQ(told, 0);
+            break;
+        }
+        EXPECT_EQ(sizes.size(), static_cast<std::size_t>(short_write)) << "nothing after it";
+        EXPECT_EQ(told, 1);
+        std::vector<std::uint8_t> two_copies = temp_bytes("JXMB.dat");
+        two_copies.insert(two_copies.end(), two_copies.begin(), two_copies.end());
+        const std::vector<std::uint8_t>& sent = run.plotter_output()->bytes;
+        ASSERT_LT(sent.size(), two_copies.size());
+        EXPECT_TRUE(std::equal(sent.begin(), sent.end(), two_copies.begin()))
+            << "what went out is the start of the copies";
+        plotter_output::reset();
+    }
 }
 
 } // namespace
