@@ -16,8 +16,16 @@ std::u16string_view debug_box_text(Failed_Call call) noexcept {
         return u"hbc2_xform_csc1 error";
     case Failed_Call::xform_preproc:
         return u"hbc_xform_preproc3 error";
+    case Failed_Call::stream_file_open:
+        return u"(StreamFile)fopen() error";
     case Failed_Call::send_job_start:
         return u"VRALG_SendJobStart() error";
+    case Failed_Call::pack_bits:
+        return u"VRALG_PackBits() error";
+    case Failed_Call::send_job_end:
+        return u"VRALG_SendJobEnd() error";
+    case Failed_Call::stream_file_close:
+        return u"(StreamFile)fclose() error";
     case Failed_Call::attribute_set_allocation:
         return u"(AttrP)malloc() error";
     case Failed_Call::jxmb_open:

@@ -24,8 +24,7 @@ Job_Chunks job_chunks(std::uint64_t job_size) noexcept {
 
 Job_Send_Result send_job_file(const char* job_path, std::int32_t copies,
                               const std::function<void(const std::uint8_t*, std::uint32_t)>& write,
-                              const std::function<bool()>& cancelled,
-                              Job_Send_Progress& progress) noexcept {
+                              const std::function<bool()>& cancelled, Job_Send_Progress& progress) {
     if (copies <= 0) {
         return {};
     }

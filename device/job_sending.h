@@ -44,8 +44,8 @@ struct Job_Send_Result {
 //
 // A job file that cannot be opened, whose size cannot be taken or that reads
 // short stops the sending with the failed call; so does a chunk buffer that
-// cannot be had. Bytes that were not read are never sent.
+// cannot be had. Bytes that were not read are never sent. What write,
+// cancelled and the bars throw passes on.
 Job_Send_Result send_job_file(const char* job_path, std::int32_t copies,
                               const std::function<void(const std::uint8_t*, std::uint32_t)>& write,
-                              const std::function<bool()>& cancelled,
-                              Job_Send_Progress& progress) noexcept;
+                              const std::function<bool()>& cancelled, Job_Send_Progress& progress);

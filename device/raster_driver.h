@@ -12,8 +12,11 @@
 // through its counted references.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "device/colour_table_kind.h"
+#include "device/debug_box.h"
+#include "device/page_geometry.h"
 #include "device/page_kind.h"
 #include "device/page_refusal.h"
 #include "device/raster_actions.h"
@@ -28,6 +31,7 @@
 
 // Tests define it to read and set the device's fields.
 struct RasterDriverTestAccess;
+class Print_Status_Window;
 
 class RASTER_Driver : public HT_Plotter_Device_Data {
   public:
@@ -89,6 +93,26 @@ class RASTER_Driver : public HT_Plotter_Device_Data {
     // The media database checks, the print mode and the colour tables.
     Page_Refusal check_media_and_prepare_tables(const ModelRow& model);
     Page_Refusal choose_print_mode(MediaDatabaseImage* database, MediaModeKey& key);
+
+    // Parts of page end (raster_page_end.cpp, raster_page_job.cpp).
+    // The output name of the plot's job object; empty when there is none.
+    std::u16string plot_output_name() const;
+    // The printable area and the size of the configured medium.
+    Printable_Area_Mm printable_area_mm() const;
+    Paper_Size_Mm paper_size_mm() const;
+    // Page start's media checks once more on the reloaded database, filling
+    // the option mode and media codes; on a failure the box, then the
+    // exception.
+    MediaModeKey check_media_again(MediaDatabaseImage* database, std::u16string_view model_name);
+    // The paper, orientation and margins of the job.
+    void set_job_paper_and_margins();
+    // A page end that sends nothing: the job status dropped, the plotter
+    // output ended, then the box naming the failed call.
+    void end_page_unsent(Failed_Call call);
+    // Wraps the stream into the job file and sends it once per copy. False
+    // when a failure ended the page (its box shown, the output ended).
+    bool send_job(Print_Status_Window& status, const std::string& stream_path,
+                  const std::string& job_path);
 
     HT_Smart_Pointer<HT_Plotter_IO> m_plotter_io;
     HT_Job_Status* m_job_status = nullptr; // borrowed for a page

@@ -5,6 +5,7 @@
 #include "platform/host/ht_exception.h"
 #include "platform/win/libraries.h"
 #include "plotter_model/mfcdll1_app.h"
+#include "shared/fixed_texts.h"
 
 std::u16string resource_text(std::uint32_t id) {
     std::vector<char16_t> text(HT_Exception::max_detail_length + 1, u'\0');
@@ -33,4 +34,13 @@ void throw_drawing_not_made(const char16_t* location) {
 
 void throw_severe_without_detail(const char16_t* location) {
     throw HT_Severe_Error(get_resource_module(), 102, location, u"", kRasterRevision);
+}
+
+void throw_page_end_check_failed() {
+    throw HT_Error(get_resource_module(), 104, method_label::end_picture, u"m_plotter_io",
+                   kRasterRevision);
+}
+
+void throw_colour_step_failed() {
+    throw HT_Warning(get_resource_module(), 107, method_label::end_picture, u"", kRasterRevision);
 }

@@ -2,8 +2,10 @@
 
 // The exceptions of the raster device: host exceptions with the resource
 // library's text for the message id (100 an object was not made, 101 a
-// required object is missing, 102 severe: palette or colour system), a
-// location, a detail and the revision text of the device's source.
+// required object is missing, 102 severe: palette or colour system, 104 page
+// end: output not open or a media check failed, 107 page end: a colour step
+// failed), a location, a detail and the revision text of the device's
+// source.
 #include <cstdint>
 #include <string>
 
@@ -27,6 +29,11 @@ std::u16string resource_text(std::uint32_t id);
 // HT_Error 100 of the drawing source at the location, with the resource text
 // of id 100 as detail.
 [[noreturn]] void throw_drawing_not_made(const char16_t* location);
+// HT_Error 104 of page end with the detail "m_plotter_io": the plotter output
+// is not open, or a check of the media database failed.
+[[noreturn]] void throw_page_end_check_failed();
+// HT_Warning 107 of page end without a detail: a colour-library step failed.
+[[noreturn]] void throw_colour_step_failed();
 
 // Ids of the resource library's texts that the device's exceptions carry.
 namespace device_text {

@@ -1,7 +1,11 @@
 #include "platform/host/ht_job_status.h"
 
 int HT_Job_Status::op(std::int32_t code) {
-    m_codes.push_back(code);
+    try {
+        m_codes.push_back(code);
+    } catch (...) {
+        // The log is a test aid: the answer does not depend on it.
+    }
     if (code != cancel_query) {
         return 0;
     }

@@ -93,6 +93,10 @@ void fail_nth_allocation(int n) {
     state().fail_countdown = n;
 }
 
+bool nth_allocation_pending() {
+    return state().fail_countdown > 0;
+}
+
 void fail_allocations_of(const std::string& type_name) {
     state().failing_types.push_back(type_name);
 }

@@ -29,6 +29,7 @@ void release(void* memory) noexcept;
 
 // Test controls. Faults stay armed until reset_faults().
 void fail_nth_allocation(int n);                        // 1 = the next allocation, once
+bool nth_allocation_pending();                          // armed and not yet reached
 void fail_allocations_of(const std::string& type_name); // e.g. "HT_Media_Capabilities"
 void reset_faults();
 

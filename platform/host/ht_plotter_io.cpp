@@ -1,5 +1,6 @@
 #include "platform/host/ht_plotter_io.h"
 
+#include <new>
 #include <utility>
 
 namespace plotter_output {
@@ -64,17 +65,22 @@ void HT_Std_Plotter_IO::close() {
 
 std::uint32_t HT_Std_Plotter_IO::write(const void* data, std::uint32_t length) {
     plotter_output::Record& record = *m_record;
-    record.calls.push_back(plotter_output::Call::write);
-    record.write_sizes.push_back(length);
-    std::uint32_t written = length;
-    if (record.faults.fail_writes) {
-        written = 0;
-    } else if (record.faults.short_write_at == static_cast<int>(record.write_sizes.size())) {
-        written = length / 2;
+    try {
+        record.calls.push_back(plotter_output::Call::write);
+        record.write_sizes.push_back(length);
+        std::uint32_t written = length;
+        if (record.faults.fail_writes) {
+            written = 0;
+        } else if (record.faults.short_write_at == static_cast<int>(record.write_sizes.size())) {
+            written = length / 2;
+        }
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        if (written > 0) {
+            record.bytes.insert(record.bytes.end(), bytes, bytes + written);
+        }
+        return written;
+    } catch (const std::bad_alloc&) {
+        // An output that cannot take the bytes writes none.
+        return 0;
     }
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    if (written > 0) {
-        record.bytes.insert(record.bytes.end(), bytes, bytes + written);
-    }
-    return written;
 }

@@ -138,6 +138,9 @@ WNDPROC class_procedure(std::u16string_view window_class) noexcept {
     if (window_class == TRACKBAR_CLASS) {
         return trackbar_procedure;
     }
+    if (window_class == PROGRESS_CLASS) {
+        return progress_bar_procedure;
+    }
     return DefWindowProcW;
 }
 

@@ -23,18 +23,28 @@ Registry& registry() {
     return instance;
 }
 
+} // namespace
+
 HWND add_window(Window window) {
     Registry& all = registry();
     const auto handle = reinterpret_cast<HWND>(all.next_handle);
-    all.next_handle += 4;
-    if (window.parent == nullptr) {
-        all.top_level.push_back(handle);
-    } else if (Window* parent = find_window(window.parent)) {
-        parent->children.push_back(handle);
-    }
+    const HWND parent = window.parent;
     all.windows.emplace(handle, std::move(window));
+    all.next_handle += 4;
+    try {
+        if (parent == nullptr) {
+            all.top_level.push_back(handle);
+        } else if (Window* parent_record = find_window(parent)) {
+            parent_record->children.push_back(handle);
+        }
+    } catch (...) {
+        all.windows.erase(handle);
+        throw;
+    }
     return handle;
 }
+
+namespace {
 
 HWND top_level_of(HWND window) noexcept {
     while (const Window* record = find_window(window)) {
@@ -87,13 +97,18 @@ BOOL IsWindow(HWND window) noexcept {
 }
 
 BOOL DestroyWindow(HWND window) {
-    const Window* record = find_window(window);
-    if (record == nullptr) {
+    if (find_window(window) == nullptr) {
         return FALSE;
     }
-    const std::vector<HWND> children = record->children;
-    for (const HWND child : children) {
-        DestroyWindow(child);
+    // Children first, in order; each takes itself off the list.
+    while (Window* record = find_window(window)) {
+        if (record->children.empty()) {
+            break;
+        }
+        const HWND child = record->children.front();
+        if (!DestroyWindow(child)) {
+            std::erase(find_window(window)->children, child);
+        }
     }
     SendMessageW(window, WM_DESTROY, 0, 0);
     SendMessageW(window, WM_NCDESTROY, 0, 0);
@@ -264,22 +279,28 @@ HWND create_dialog_window(const DialogTemplate& dialog_template, HWND owner) {
     dialog.procedure = DefDlgProcW;
     dialog.template_id = dialog_template.id;
     const HWND handle = windows::add_window(std::move(dialog));
-    for (std::size_t index = 0; index < dialog_template.item_count; ++index) {
-        const DialogItemTemplate& item = dialog_template.items[index];
-        Window control;
-        control.parent = handle;
-        control.id = item.id;
-        control.window_class = item.window_class;
-        control.style = item.style;
-        control.text = widened(dialog_template.code_page, item.text ? item.text : "");
-        control.procedure = windows::class_procedure(control.window_class);
-        windows::add_window(std::move(control));
+    try {
+        for (std::size_t index = 0; index < dialog_template.item_count; ++index) {
+            const DialogItemTemplate& item = dialog_template.items[index];
+            Window control;
+            control.parent = handle;
+            control.id = item.id;
+            control.window_class = item.window_class;
+            control.style = item.style;
+            control.text = widened(dialog_template.code_page, item.text ? item.text : "");
+            control.procedure = windows::class_procedure(control.window_class);
+            windows::add_window(std::move(control));
+        }
+    } catch (...) {
+        // Whole or not at all.
+        DestroyWindow(handle);
+        throw;
     }
     return handle;
 }
 
-void initialise_dialog(HWND dialog) {
-    if (!SendMessageW(dialog, WM_INITDIALOG, 0, 0)) {
+void initialise_dialog(HWND dialog, LPARAM init) {
+    if (!SendMessageW(dialog, WM_INITDIALOG, 0, init)) {
         return;
     }
     const Window* record = windows::find_window(dialog);

@@ -36,6 +36,26 @@ BOOL IsWindowVisible(HWND window) noexcept;
 
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
 int GetWindowTextW(HWND window, LPWSTR buffer, int capacity) noexcept;
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
+
+// A window of the class (any name; the controls' classes get their
+// procedures), at x, y with the size, in its parent's client area. A child
+// (WS_CHILD) takes menu as its control id and needs a parent that is a
+// window; null without a class name or with such a parent missing. Nothing
+// is drawn; the extended style and param are not kept.
+HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style, int x,
+                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                     void* param);
+// Moves, sizes and places the window in the z-order, as the flags allow:
+// HWND_TOPMOST keeps it above the others, HWND_NOTOPMOST ends that.
+BOOL SetWindowPos(HWND window, HWND insert_after, int x, int y, int width, int height,
+                  UINT flags) noexcept;
+// A modeless dialog of the module's template (named by its number), owned by
+// owner, whose own procedure gets every message before the dialog's default
+// handling; WM_INITDIALOG carries init. Null when the module has no such
+// template.
+HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR template_name, HWND owner, DLGPROC procedure,
+                        LPARAM init);
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wparam, LPARAM lparam);
@@ -61,13 +81,28 @@ namespace platform {
 // procedure is DefDlgProcW until the caller installs another. Texts are
 // converted from the template's code page.
 HWND create_dialog_window(const DialogTemplate& dialog_template, HWND owner);
-// What follows the creation of a dialog: WM_INITDIALOG, and when that
-// returns TRUE the focus on the first visible and enabled tab stop.
-void initialise_dialog(HWND dialog);
+// What follows the creation of a dialog: WM_INITDIALOG with init as its
+// lparam, and when that returns TRUE the focus on the first visible and
+// enabled tab stop.
+void initialise_dialog(HWND dialog, LPARAM init = 0);
 
 UINT dialog_template_id(HWND dialog) noexcept;
 bool dialog_ended(HWND dialog) noexcept;
 // The window class name, empty for a window that is gone.
 std::u16string window_class(HWND window);
+
+// Where a window lies and what it was made for; all zero for a window that
+// is gone.
+struct WindowPlacement {
+    int x;
+    int y;
+    int width;
+    int height;
+    bool topmost;
+    HINSTANCE instance;
+    DWORD style;
+    friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
+};
+WindowPlacement window_placement(HWND window) noexcept;
 
 } // namespace platform

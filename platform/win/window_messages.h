@@ -12,6 +12,11 @@ using LRESULT = std::intptr_t;
 using DWORD_PTR = std::uintptr_t;
 using LONG_PTR = std::intptr_t;
 using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// A dialog's own procedure: TRUE when it handled the message, FALSE for the
+// dialog's default handling.
+using DLGPROC = INT_PTR (*)(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+struct HMENU__;
+using HMENU = HMENU__*;
 
 constexpr WORD LOWORD(std::uintptr_t value) noexcept {
     return static_cast<WORD>(value & 0xFFFF);
@@ -35,14 +40,35 @@ inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_HSCROLL = 0x0114;
+// The first message number of a window class's own messages.
+inline constexpr UINT WM_USER = 0x0400;
 
 // Window styles.
+inline constexpr DWORD WS_CHILD = 0x40000000;
 inline constexpr DWORD WS_VISIBLE = 0x10000000;
 inline constexpr DWORD WS_DISABLED = 0x08000000;
+inline constexpr DWORD WS_BORDER = 0x00800000;
 inline constexpr DWORD WS_VSCROLL = 0x00200000;
 inline constexpr DWORD WS_TABSTOP = 0x00010000;
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOW = 5;
+
+// SetWindowPos: where the window goes in the z-order, and what is left alone.
+inline HWND const HWND_TOP = nullptr;
+inline HWND const HWND_TOPMOST = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1));
+inline HWND const HWND_NOTOPMOST = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-2));
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+inline constexpr UINT SWP_NOZORDER = 0x0004;
+inline constexpr UINT SWP_NOSENDCHANGING = 0x0400;
+
+// A resource named by its number.
+inline LPCWSTR MAKEINTRESOURCEW(WORD id) noexcept {
+    return reinterpret_cast<LPCWSTR>(static_cast<std::uintptr_t>(id));
+}
+inline bool IS_INTRESOURCE(LPCWSTR name) noexcept {
+    return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
+}
 
 // Buttons: styles (the low four bits give the kind), messages, notifications.
 inline constexpr DWORD BS_PUSHBUTTON = 0x0;
@@ -92,12 +118,29 @@ inline constexpr UINT TBM_GETPAGESIZE = 0x0416;
 inline constexpr WORD TB_THUMBPOSITION = 4;
 inline constexpr WORD TB_ENDTRACK = 8;
 
+// Progress bars: lparam of PBM_SETRANGE is MAKELPARAM(minimum, maximum), both
+// 16-bit; PBM_GETRANGE fills a PBRANGE (when given) and returns the minimum
+// (wparam TRUE) or the maximum (FALSE).
+inline constexpr UINT PBM_SETRANGE = WM_USER + 1;
+inline constexpr UINT PBM_SETPOS = WM_USER + 2;
+inline constexpr UINT PBM_DELTAPOS = WM_USER + 3;
+inline constexpr UINT PBM_SETSTEP = WM_USER + 4;
+inline constexpr UINT PBM_STEPIT = WM_USER + 5;
+inline constexpr UINT PBM_SETRANGE32 = WM_USER + 6;
+inline constexpr UINT PBM_GETRANGE = WM_USER + 7;
+inline constexpr UINT PBM_GETPOS = WM_USER + 8;
+struct PBRANGE {
+    int iLow;
+    int iHigh;
+};
+
 // Window classes.
 inline constexpr const char16_t* WC_DIALOG = u"#32770";
 inline constexpr const char16_t* WC_BUTTON = u"Button";
 inline constexpr const char16_t* WC_COMBOBOX = u"ComboBox";
 inline constexpr const char16_t* WC_STATIC = u"Static";
 inline constexpr const char16_t* TRACKBAR_CLASS = u"msctls_trackbar32";
+inline constexpr const char16_t* PROGRESS_CLASS = u"msctls_progress32";
 
 // What the help request (WM_HELP, F1) carries in its lparam.
 inline constexpr int HELPINFO_WINDOW = 1;

@@ -1,6 +1,7 @@
 # The files of one language build, all in RSTDV_PLUGIN_DIR: the plug-in
 # module rstdv<letter>x10_10.hdi, its resource library
-# rstdv<letter>x10_10Res.dll and its description file rstdv<letter>x10_10.DRC.
+# rstdv<letter>x10_10Res.dll (message texts and the status window's template)
+# and its description file rstdv<letter>x10_10.DRC.
 
 # A C++ source holding the bytes of a build's messages.tsv.
 function(rstdv_message_table letter out_source)
@@ -58,7 +59,9 @@ function(rstdv_language_build letter descriptor build_name)
     set_target_properties(${stem}Res PROPERTIES PREFIX "" SUFFIX ".dll"
                           LIBRARY_OUTPUT_DIRECTORY ${RSTDV_PLUGIN_DIR})
     target_include_directories(${stem}Res PRIVATE ${RSTDV_INCLUDE_ROOT})
-    target_link_libraries(${stem}Res PRIVATE platform)
+    target_compile_definitions(${stem}Res PRIVATE
+                               RSTDV_DIALOG_TEMPLATES=lang_${letter}::dialog_templates)
+    target_link_libraries(${stem}Res PRIVATE platform language_tables)
 
     add_library(${stem} MODULE this_build.cpp)
     set_target_properties(${stem} PROPERTIES PREFIX "" SUFFIX ".hdi"

@@ -23,7 +23,9 @@ struct LanguageBuild {
 const LanguageBuild& language_build();
 
 // The dialog template of that build with the id, or null: what the module
-// serves the window manager (platform::DialogTemplateFunction).
+// serves the window manager (platform::DialogTemplateFunction). The
+// templates of the resource library (resource_library_dialogs.h) are not
+// the module's.
 const DialogTemplate* build_dialog_template(unsigned id);
 
 namespace language_builds {

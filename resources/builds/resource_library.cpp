@@ -1,6 +1,8 @@
-// The resource library of one language build: its message texts by id.
-// The texts are the build's messages.tsv (one "id<TAB>text" line per text,
-// UTF-8), embedded whole at build time.
+// The resource library of one language build: its message texts by id and
+// its dialog templates. The texts are the build's messages.tsv (one
+// "id<TAB>text" line per text, UTF-8), embedded whole at build time;
+// RSTDV_DIALOG_TEMPLATES names the build's generated templates, of which
+// the library serves its own (resource_library_dialogs.h).
 #include <algorithm>
 #include <charconv>
 #include <string_view>
@@ -8,7 +10,10 @@
 
 #include "platform/resource_library_interface.h"
 #include "platform/text/utf.h"
+#include "platform/win/dialog_template.h"
 #include "resources/builds/message_table.h"
+#include "resources/builds/resource_library_dialogs.h"
+#include "resources/tables/dialog_templates.h"
 
 namespace {
 
@@ -46,4 +51,11 @@ rstdv_resource_string(unsigned id, char16_t* buffer, int capacity) {
     std::copy_n(text.begin(), length, buffer);
     buffer[length] = u'\0';
     return static_cast<int>(length);
+}
+
+extern "C" __attribute__((visibility("default"))) const DialogTemplate*
+rstdv_dialog_template(unsigned id) {
+    static_assert(
+        std::is_same_v<decltype(&rstdv_dialog_template), platform::DialogTemplateFunction>);
+    return served_by_resource_library(id) ? RSTDV_DIALOG_TEMPLATES.find(id) : nullptr;
 }

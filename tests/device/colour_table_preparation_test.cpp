@@ -176,7 +176,7 @@ TEST_F(ColourTablePreparationTest, EachPagePreparesItsOwnTables) {
     // and the earlier page's table of that kind is gone.
     media_db_fixture::Database database = sample(2100);
     database.main.tables[3].entries[0] = media_db_fixture::TableEntry::plain(
-        test_support::build_table_container({{"h_other", {1, 2, 3}}}));
+        test_support::build_table_container({{"h_other", {1, 2, 3}, {}, {}}}));
     install(2100, database);
     access.setting(CustomKey::ClipID) = plain_medium;
     access.setting(CustomKey::PrintQuality) = 0;

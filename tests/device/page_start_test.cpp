@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     [](Database& d) {
                         d.main.tables[3].entries[0] = media_db_fixture::TableEntry::plain(
-                            test_support::build_table_container({{"h_other", {1, 2, 3}}}));
+                            test_support::build_table_container({{"h_other", {1, 2, 3}, {}, {}}}));
                     }},
         RefusalCase{
             "ColourDepthUnknown", Page_Refusal::generic, {}, nullptr, nullptr, colour_rgb, 3},

@@ -7,7 +7,9 @@
 #include "platform/host/ht_object.h"
 #include "platform/plugin_loader.h"
 #include "platform/win/dialog_template.h"
+#include "platform/win/libraries.h"
 #include "platform/win/message_boxes.h"
+#include "resources/builds/resource_library_dialogs.h"
 #include "resources/tables/dialog_templates.h"
 #include "shared/language_tables.h"
 #include "tests/support/platform/temp_folder.h"
@@ -109,7 +111,21 @@ TEST_P(LanguageBuildLoadingTest, ExportsTheFactoryTheCapabilityLoaderAndTheDefin
     EXPECT_EQ(plugin.symbol("_Z19get_resource_modulev"), nullptr) << "internals stay inside";
 }
 
-#include "resources/tables/dialog_templates.h"
+TEST_P(LanguageBuildLoadingTest, OnlyTheResourceLibraryServesTheStatusWindow) {
+    const platform::LoadedPlugin plugin(wide_path(module_file()));
+    ASSERT_TRUE(plugin);
+    const HMODULE resources = LoadLibraryW(wide_path(resource_file()).c_str());
+    ASSERT_NE(resources, nullptr);
+    const DialogTemplate* status = platform::find_dialog_template(resources, IDD_PRINT_STATUS);
+    ASSERT_NE(status, nullptr);
+    EXPECT_STREQ(status->caption, build().dialogs->find(IDD_PRINT_STATUS)->caption)
+        << "the build's own template";
+    EXPECT_EQ(platform::find_dialog_template(resources, build().dialogs->templates[0].id), nullptr)
+        << "the plug-in's dialogs stay the plug-in's";
+    EXPECT_EQ(platform::find_dialog_template(plugin.module(), IDD_PRINT_STATUS), nullptr);
+    FreeLibrary(resources);
+}
+
 TEST_P(LanguageBuildLoadingTest, MakesDefinitionsFromItsOwnFiles) {
     const hostsim::LanguageBuildPlugin plugin(plugin_folder(), build());
     for (int definitions = 0; definitions < 2; ++definitions) {

@@ -1,6 +1,7 @@
 // From the Custom Properties dialog to a printed page: every choice the
 // dialog offers on the sample databases, confirmed with OK, taken in by the
-// device and printed on one small page without a complaint.
+// device and printed on one small page without a complaint, as a job the
+// job inspector accepts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "tools/hostsim/custom_properties.h"
 #include "tools/hostsim/host_run.h"
 #include "tools/hostsim/language_build_plugin.h"
+#include "tools/jobcheck/decoder/job_decoder.h"
 #include "ui/resource_ids.h"
 
 namespace {
@@ -164,9 +166,12 @@ class CustomPropertiesRoundTripTest : public testing::TestWithParam<Plot> {
         }
         hostsim::HostRun run(plugin->device_creator(), definition);
         run.drive({hostsim::Page{}});
-        // Page start opens the plotter output only for a page it accepts.
+        // Page start opens the plotter output only for a page it accepts, and
+        // page end sends it a whole job.
         const std::vector<plotter_output::Call>& calls = run.plotter_output()->calls;
         EXPECT_EQ(std::count(calls.begin(), calls.end(), plotter_output::Call::page_start), 1);
+        const jobcheck::DecodedJob job = jobcheck::decode_job(run.plotter_output()->bytes);
+        EXPECT_TRUE(job.valid()) << job.violation;
         plotter_output::reset();
     }
 

@@ -11,6 +11,7 @@
 
 #include "platform/code_page.h"
 #include "resources/builds/language_build.h"
+#include "resources/builds/resource_library_dialogs.h"
 #include "resources/tables/dialog_templates.h"
 #include "ui/resource_ids.h"
 
@@ -57,6 +58,10 @@ const std::map<UINT, std::vector<Control>>& addressed_controls() {
           {IDOK, WC_BUTTON},
           {IDCANCEL, WC_BUTTON},
           {IDC_DETAIL_DEFAULTS, WC_BUTTON}}},
+        {IDD_PRINT_STATUS,
+         {{IDC_STATUS_IMAGE_PROCESSING, WC_STATIC},
+          {IDC_STATUS_PRINT_PAGES, WC_STATIC},
+          {IDC_STATUS_CURRENT_PAGE, WC_STATIC}}},
     };
     return controls;
 }
@@ -108,7 +113,9 @@ TEST_P(DialogTemplatesTest, HoldEveryAddressedControl) {
         const DialogTemplate* dialog = build().dialogs->find(template_id);
         ASSERT_NE(dialog, nullptr) << template_id;
         EXPECT_EQ(dialog->code_page, build().ansi_code_page);
-        EXPECT_EQ(dialog->item_count, template_id == IDD_CUSTOM_SETTINGS ? 27u : 17u);
+        const std::map<UINT, std::size_t> item_counts = {
+            {IDD_CUSTOM_SETTINGS, 27}, {IDD_DETAIL_SETTING, 17}, {IDD_PRINT_STATUS, 3}};
+        EXPECT_EQ(dialog->item_count, item_counts.at(template_id));
         for (const Control& control : controls) {
             const DialogItemTemplate* item = find_item(*dialog, control.id);
             ASSERT_NE(item, nullptr) << template_id << ": " << control.id;
@@ -130,6 +137,9 @@ TEST_P(DialogTemplatesTest, ShowOnlyWhatTheTemplateTablesShow) {
                 expected = 0;
             }
             EXPECT_EQ(item.style & (WS_VISIBLE | WS_DISABLED), expected) << item.id;
+        }
+        if (template_id == IDD_PRINT_STATUS) {
+            continue;
         }
         if (template_id == IDD_DETAIL_SETTING) {
             for (const int box : {IDC_PAPER_HEAD_EDGE, IDC_HEAD_ADJUST}) {
