@@ -331,4 +331,9 @@ std::u16string window_class(HWND window) {
     return record ? record->window_class : std::u16string();
 }
 
+std::vector<HWND> child_windows(HWND window) {
+    const Window* record = windows::find_window(window);
+    return record ? record->children : std::vector<HWND>();
+}
+
 } // namespace platform

@@ -11,6 +11,7 @@
 // Handles are numbers that are never used again, so a handle of a window
 // that is gone names no window.
 #include <string>
+#include <vector>
 
 #include "platform/win/dialog_template.h"
 #include "platform/win/window_messages.h"
@@ -90,6 +91,9 @@ UINT dialog_template_id(HWND dialog) noexcept;
 bool dialog_ended(HWND dialog) noexcept;
 // The window class name, empty for a window that is gone.
 std::u16string window_class(HWND window);
+// The window's children in the order they were made; none for a window
+// that is gone.
+std::vector<HWND> child_windows(HWND window);
 
 // Where a window lies and what it was made for; all zero for a window that
 // is gone.
