@@ -3,20 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/host/ht_object.h"
+#include "tests/support/imaging/png_file.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tools/command_line/command_line.h"
+#include "tools/jobcheck/decoder/job_decoder.h"
 #include "tools/plot/plot_run.h"
 
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 class PlotCommand : public testing::Test {
@@ -100,6 +106,196 @@ TEST_F(PlotCommand, RefusesBadArgumentsAndMissingFilesWithOneLine) {
         EXPECT_THAT(printed, StartsWith(refusal.line));
         EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
         EXPECT_FALSE(std::filesystem::exists(output() / "job.prn"));
+    }
+}
+
+// A rectangle of a picture in fractions of its width and height.
+struct Region {
+    double left;
+    double top;
+    double right;
+    double bottom;
+};
+
+// The share of the region's pixels (of `channels` samples each) that pass
+// the test.
+double share_of(const test_support::PngPicture& picture, std::size_t channels, const Region& region,
+                const std::function<bool(const std::uint8_t* pixel)>& test) {
+    const auto x0 = static_cast<std::size_t>(region.left * picture.width);
+    const auto x1 = static_cast<std::size_t>(region.right * picture.width);
+    const auto y0 = static_cast<std::size_t>(region.top * picture.height);
+    const auto y1 = static_cast<std::size_t>(region.bottom * picture.height);
+    std::size_t passed = 0;
+    for (std::size_t y = y0; y < y1; ++y) {
+        for (std::size_t x = x0; x < x1; ++x) {
+            passed += test(&picture.pixels[(y * picture.width + x) * channels]) ? 1 : 0;
+        }
+    }
+    return static_cast<double>(passed) / static_cast<double>((x1 - x0) * (y1 - y0));
+}
+
+bool red(const std::uint8_t* p) {
+    return p[0] > 150 && p[1] < 90 && p[2] < 90;
+}
+bool green(const std::uint8_t* p) {
+    return p[1] > p[0] + 30 && p[1] > p[2] + 30;
+}
+bool blue(const std::uint8_t* p) {
+    return p[2] > p[0] + 60 && p[2] > p[1] + 40;
+}
+bool dark(const std::uint8_t* p) {
+    return p[0] < 80;
+}
+
+// Where the sample drawing puts its parts on the page.
+constexpr Region title_band = {0.05, 0.03, 0.95, 0.1};
+constexpr Region lines_part = {0.05, 0.15, 0.45, 0.48};
+constexpr Region shapes_part = {0.55, 0.15, 0.95, 0.48};
+constexpr Region gradient_part = {0.05, 0.6, 0.45, 0.92};
+constexpr Region picture_part = {0.55, 0.6, 0.95, 0.92};
+
+// What the plot command wrote: a job the job inspector accepts, and its
+// picture.
+class PlottedPage : public PlotCommand {
+  protected:
+    void expect_plotted(const std::vector<std::string>& options, bool terminal = false) {
+        std::vector<std::string> arguments = {"--output", output().string()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        out_.str("");
+        err_.str("");
+        ASSERT_EQ(plot::run_plot_command(arguments, out_, err_, terminal), plot::exit_plotted)
+            << err_.str();
+        EXPECT_EQ(err_.str(), "") << "no box, no complaint";
+        EXPECT_THAT(out_.str(), HasSubstr("job: \"" + (output() / "job.prn").string() + "\" ("));
+        EXPECT_THAT(out_.str(), HasSubstr("); the job inspector finds that it keeps every rule"));
+        EXPECT_THAT(out_.str(), HasSubstr("picture: \"" + (output() / "page.png").string()));
+        EXPECT_THAT(out_.str(), testing::ContainsRegex("\npage: [0-9.]+ s \\(page start "));
+        const jobcheck::DecodedJob job = jobcheck::decode_job_file((output() / "job.prn").string());
+        EXPECT_TRUE(job.valid()) << job.violation;
+    }
+    test_support::PngPicture picture(png_uint_32 format) const {
+        return test_support::read_png_file((output() / "page.png").string(), format);
+    }
+};
+
+// A 50 x 35 mm page at 300 dpi: 591 dots a row.
+TEST_F(PlottedPage, TheSampleDrawingInColourWithTheStatusWindowOnTheTerminal) {
+    expect_plotted({"--paper", "50x35"}, true);
+    const test_support::PngPicture page = picture(PNG_FORMAT_RGB);
+    EXPECT_EQ(page.width, 591u);
+    EXPECT_GT(page.height, 400u);
+    EXPECT_GT(share_of(page, 3, title_band, dark), 0.02) << "the title";
+    EXPECT_GT(share_of(page, 3, lines_part, dark), 0.01) << "the lines";
+    EXPECT_LT(share_of(page, 3, lines_part, red), 0.01) << "the lines";
+    EXPECT_GT(share_of(page, 3, shapes_part, red), 0.05) << "the triangle";
+    EXPECT_GT(share_of(page, 3, shapes_part, green), 0.02) << "the star";
+    EXPECT_GT(share_of(page, 3, shapes_part, blue), 0.03) << "the circle";
+    for (const auto& hue : {red, green, blue}) {
+        EXPECT_GT(share_of(page, 3, gradient_part, hue), 0.01) << "the gradient";
+    }
+    EXPECT_GT(share_of(page, 3, picture_part, blue), 0.1) << "the picture's sky";
+    EXPECT_GT(share_of(page, 3, picture_part, green), 0.1) << "the picture's hills";
+    // The status window's three bars, full when the page is sent.
+    const std::string full = std::string(40, '#') + "]  100%\n";
+    EXPECT_THAT(out_.str(), HasSubstr("\x1b[2KBrevik Print Status\n"));
+    for (const char* bar :
+         {"  Image Processing  [", "  Print Pages       [", "  Current Page      ["}) {
+        EXPECT_THAT(out_.str(), HasSubstr("\x1b[2K" + std::string(bar) + full));
+    }
+}
+
+TEST_F(PlottedPage, TheSampleDrawingInGreyTwice) {
+    expect_plotted({"--paper", "50x35", "--colour", "grey", "--copies", "2"});
+    EXPECT_THAT(out_.str(), HasSubstr(" bytes, sent 2 times);"));
+    EXPECT_THAT(out_.str(), Not(HasSubstr("\x1b["))) << "no status window off a terminal";
+    const test_support::PngPicture page = picture(PNG_FORMAT_GRAY);
+    EXPECT_EQ(page.width, 591u);
+    EXPECT_GT(share_of(page, 1, title_band, dark), 0.02) << "the title";
+    EXPECT_GT(share_of(page, 1, shapes_part, dark), 0.1) << "the shapes";
+    EXPECT_GT(share_of(page, 1, gradient_part, dark), 0.1) << "the gradient's dark end";
+    EXPECT_GT(share_of(page, 1, gradient_part, [](const std::uint8_t* p) { return *p > 200; }), 0.1)
+        << "the gradient's light end";
+}
+
+// Dots of ink at the printer's resolution: each rendered dot is sent as
+// several, in whole bytes.
+TEST_F(PlottedPage, TheSampleDrawingInMonochromeOnATK2300) {
+    expect_plotted({"--paper", "50x35", "--colour", "monochrome", "--model", "TK2300"});
+    const test_support::PngPicture page = picture(PNG_FORMAT_GRAY);
+    EXPECT_THAT(page.width, testing::AnyOf((2 * 591u + 7) / 8 * 8, (4 * 591u + 7) / 8 * 8,
+                                           (8 * 591u + 7) / 8 * 8));
+    EXPECT_GT(share_of(page, 1, title_band, dark), 0.02) << "the title";
+    EXPECT_GT(share_of(page, 1, shapes_part, dark), 0.2) << "the shapes";
+    const double dithered = share_of(page, 1, gradient_part, dark);
+    EXPECT_GT(dithered, 0.2) << "the gradient";
+    EXPECT_LT(dithered, 0.8) << "the gradient";
+}
+
+// A picture no one here made: libpng's test picture, which the libpng-dev
+// package installs with its examples (tools/install_dependencies.sh installs
+// it). It is 91 x 69 pixels of red, green, blue and alpha.
+constexpr const char* foreign_png = "/usr/share/doc/libpng-dev/examples/pngtest.png";
+
+// The luminance of each pixel of an RGB picture.
+std::vector<double> luminance(const test_support::PngPicture& picture) {
+    std::vector<double> values;
+    for (std::size_t i = 0; i + 2 < picture.pixels.size(); i += 3) {
+        values.push_back(0.30 * picture.pixels[i] + 0.59 * picture.pixels[i + 1] +
+                         0.11 * picture.pixels[i + 2]);
+    }
+    return values;
+}
+
+// The correlation of picture a with picture b moved by (dx, dy), over the
+// pixels both have.
+double correlation(const std::vector<double>& a, const std::vector<double>& b, int width,
+                   int height, int dx, int dy) {
+    double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0, n = 0;
+    for (int y = std::max(0, -dy); y < height - std::max(0, dy); ++y) {
+        for (int x = std::max(0, -dx); x < width - std::max(0, dx); ++x) {
+            const double va = a[y * width + x];
+            const double vb = b[(y + dy) * width + x + dx];
+            sa += va;
+            sb += vb;
+            saa += va * va;
+            sbb += vb * vb;
+            sab += va * vb;
+            n += 1;
+        }
+    }
+    return (n * sab - sa * sb) / std::sqrt((n * saa - sa * sa) * (n * sbb - sb * sb));
+}
+
+// The picture is printed dot for dot: the page is the picture's size, and
+// the printed lightness follows the picture's (composed over white paper)
+// at the right place and nowhere else. The sample tables bend the colours,
+// so the match is a correlation, which one dot of shift already lowers.
+TEST_F(PlottedPage, AUsersPictureDotForDot) {
+    ASSERT_TRUE(std::filesystem::exists(foreign_png)) << "libpng-dev's examples are missing";
+    expect_plotted({"--image", foreign_png});
+    EXPECT_THAT(out_.str(),
+                HasSubstr("picture: \"" + (output() / "page.png").string() + "\" (91 x 69 dots)"));
+    const test_support::PngPicture printed = picture(PNG_FORMAT_RGB);
+    test_support::PngPicture source = test_support::read_png_file(foreign_png, PNG_FORMAT_RGBA);
+    ASSERT_EQ(printed.width, source.width);
+    ASSERT_EQ(printed.height, source.height);
+    test_support::PngPicture on_paper = {source.width, source.height, {}};
+    for (std::size_t i = 0; i + 3 < source.pixels.size(); i += 4) {
+        const unsigned alpha = source.pixels[i + 3];
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            on_paper.pixels.push_back(static_cast<std::uint8_t>(
+                (source.pixels[i + channel] * alpha + 255 * (255 - alpha) + 127) / 255));
+        }
+    }
+    const std::vector<double> expected = luminance(on_paper);
+    const std::vector<double> seen = luminance(printed);
+    const int width = static_cast<int>(printed.width);
+    const int height = static_cast<int>(printed.height);
+    const double in_place = correlation(expected, seen, width, height, 0, 0);
+    EXPECT_GT(in_place, 0.98);
+    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        EXPECT_LT(correlation(expected, seen, width, height, dx, dy), in_place - 0.03)
+            << "moved by " << dx << ", " << dy;
     }
 }
 

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "tools/plot/plot_run.h"
 
 int main(int argc, char** argv) {
     return plot::run_plot_command(std::vector<std::string>(argv + 1, argv + argc), std::cout,
-                                  std::cerr);
+                                  std::cerr, isatty(STDOUT_FILENO) != 0);
 }

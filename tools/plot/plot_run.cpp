@@ -19,6 +19,7 @@
 #include "tools/hostsim/language_build_plugin.h"
 #include "tools/hostsim/message_box_lines.h"
 #include "tools/hostsim/plot_drawing.h"
+#include "tools/hostsim/status_display.h"
 #include "tools/jobcheck/decoder/job_decoder.h"
 #include "tools/jobcheck/decoder/jobcheck_command.h"
 #include "tools/plot/device_pictures.h"
@@ -40,11 +41,12 @@ struct Failure {
 };
 
 // The driver's installation under the output folder: the printer-driver
-// folder with the sample databases of the three models, and the user's
-// temporary folder, which the platform reports while the object lives.
+// folder with the sample databases of the model and of the TK2200 (which
+// every plotter definition checks), and the user's temporary folder, which
+// the platform reports while the object lives.
 class DriverFolders {
   public:
-    explicit DriverFolders(const fs::path& output)
+    DriverFolders(const fs::path& output, int model)
         : m_printer_driver(output / "printer-driver"), m_temp(output / "temp") {
         std::error_code error;
         fs::create_directories(m_printer_driver / "3", error);
@@ -53,10 +55,10 @@ class DriverFolders {
                                                         (m_printer_driver / "3").string() +
                                                         "\": " + error.message()};
         }
-        for (const int model : {2100, 2200, 2300}) {
+        for (const int installed : {model, 2200}) {
             const fs::path path =
-                m_printer_driver / "3" / media_db_fixture::sample_database_file_name(model);
-            if (!media_db_fixture::built_sample_database(model).write(path.string())) {
+                m_printer_driver / "3" / media_db_fixture::sample_database_file_name(installed);
+            if (!media_db_fixture::built_sample_database(installed).write(path.string())) {
                 throw Failure{exit_plot_failed, "cannot write \"" + path.string() + "\""};
             }
         }
@@ -93,14 +95,24 @@ struct PageTimes {
     Clock::duration page_end{};
 };
 
-// Plots the page as the host does; what the driver shows as message boxes
-// goes to err as lines. Returns what the printer got.
+// Where the run tells what it does: progress and results to out, failures
+// and the driver's message boxes to err, the status window to out when out
+// is a terminal.
+struct Console {
+    std::ostream& out;
+    std::ostream& err;
+    bool terminal;
+};
+
+// Plots the page as the host does. Returns what the printer got.
 std::vector<std::uint8_t> plot_page(const hostsim::LanguageBuildPlugin& plugin,
                                     const HT_Smart_Pointer<HT_Plotter_Definition>& definition,
                                     const PlotOptions& options,
-                                    const std::optional<Picture>& picture, std::ostream& out,
-                                    std::ostream& err, PageTimes& times) {
-    const hostsim::MessageBoxLines boxes(err);
+                                    const std::optional<Picture>& picture, const Console& console,
+                                    PageTimes& times) {
+    std::ostream& out = console.out;
+    const hostsim::MessageBoxLines boxes(console.err);
+    const hostsim::StatusDisplay status(out, console.terminal);
     const std::size_t boxes_before = platform::message_boxes().size();
     hostsim::HostRun run(plugin.device_creator(), definition);
     run.drive({}, hostsim::Step::configuration);
@@ -183,7 +195,7 @@ HT_Smart_Pointer<HT_Plotter_Definition> plot_definition(const hostsim::LanguageB
         throw Failure{options.medium ? command_line::exit_usage : exit_plot_failed, error};
     }
     char size[64];
-    std::snprintf(size, sizeof size, "%g x %g mm", paper.width_mm, paper.height_mm);
+    std::snprintf(size, sizeof size, "%.4g x %.4g mm", paper.width_mm, paper.height_mm);
     out << "plot: the " << options.build->name << " build ("
         << hostsim::plugin_file_name(*options.build) << ") on the TK" << options.model << ", paper "
         << platform::to_utf8(paper.name) << " (" << size << "), medium \"" << medium << "\", "
@@ -194,17 +206,18 @@ HT_Smart_Pointer<HT_Plotter_Definition> plot_definition(const hostsim::LanguageB
 
 // The job of one copy, plotted through the options' language build.
 std::vector<std::uint8_t> job_of(const PlotOptions& options, const std::optional<Picture>& picture,
-                                 std::ostream& out, std::ostream& err, PageTimes& times) {
+                                 const Console& console, PageTimes& times) {
     const hostsim::LanguageBuildPlugin plugin(RSTDV_PLUGIN_DIR, *options.build);
     std::vector<std::uint8_t> sent;
     plugin.run([&] {
-        const auto definition = plot_definition(plugin, options, picture, out);
-        sent = plot_page(plugin, definition, options, picture, out, err, times);
+        const auto definition = plot_definition(plugin, options, picture, console.out);
+        sent = plot_page(plugin, definition, options, picture, console, times);
     });
     return one_copy(sent, options.copies);
 }
 
-int plot(const PlotOptions& options, std::ostream& out, std::ostream& err) {
+int plot(const PlotOptions& options, const Console& console) {
+    std::ostream& out = console.out;
     std::optional<Picture> picture;
     std::string error;
     if (options.image) {
@@ -214,11 +227,11 @@ int plot(const PlotOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
     const fs::path output = fs::absolute(options.output);
-    const DriverFolders folders(output);
+    const DriverFolders folders(output, options.model);
     out << "plot: sample media databases in " << quoted(folders.databases() / "3") << std::endl;
 
     PageTimes times;
-    const std::vector<std::uint8_t> job = job_of(options, picture, out, err, times);
+    const std::vector<std::uint8_t> job = job_of(options, picture, console, times);
 
     const fs::path job_path = output / "job.prn";
     const fs::path report_path = output / "jobcheck.txt";
@@ -233,7 +246,7 @@ int plot(const PlotOptions& options, std::ostream& out, std::ostream& err) {
                                                report, problems);
     std::ofstream(report_path) << report.str();
     if (checked != jobcheck::exit_valid) {
-        err << problems.str();
+        console.err << problems.str();
         throw Failure{exit_plot_failed,
                       "the job inspector refuses the job; its report is in " + quoted(report_path)};
     }
@@ -255,7 +268,7 @@ int plot(const PlotOptions& options, std::ostream& out, std::ostream& err) {
 } // namespace
 
 int run_plot_command(const std::vector<std::string>& arguments, std::ostream& out,
-                     std::ostream& err) {
+                     std::ostream& err, bool terminal) {
     PlotOptions options;
     std::string error;
     switch (parse_plot_options(arguments, options, error)) {
@@ -269,7 +282,7 @@ int run_plot_command(const std::vector<std::string>& arguments, std::ostream& ou
         break;
     }
     try {
-        return plot(options, out, err);
+        return plot(options, {out, err, terminal});
     } catch (const Failure& failure) {
         err << "plot: " << failure.reason << '\n';
         return failure.status;

@@ -1,10 +1,11 @@
 #pragma once
 
 // The plot command's run: the driver installed with the sample media
-// databases in a printer-driver folder under the output folder, one page
-// plotted through a language build as the CAD host plots it (the sample
-// drawing, or a user's picture), the job the printer would get written, the
-// job inspector run on it and a picture of what would print.
+// databases of the model and the TK2200 in a printer-driver folder under the
+// output folder, one page plotted through a language build as the CAD host
+// plots it (the sample drawing, or a user's picture), the job the printer
+// would get written, the job inspector run on it and a picture of what
+// would print.
 //
 // The output folder then holds:
 //   printer-driver/3/LXDB2x00.CIP  the sample media databases
@@ -24,8 +25,9 @@ inline constexpr int exit_plotted = 0;
 inline constexpr int exit_plot_failed = 1;
 
 // Runs the command line (without the program name): progress and the
-// result go to out, failures to err. Returns the exit status.
+// result go to out, failures to err; the driver's status window is shown on
+// out when out is a terminal. Returns the exit status.
 int run_plot_command(const std::vector<std::string>& arguments, std::ostream& out,
-                     std::ostream& err);
+                     std::ostream& err, bool terminal = false);
 
 } // namespace plot
