@@ -206,6 +206,8 @@ TEST_F(PlottedPage, TheSampleDrawingInColourWithTheStatusWindowOnTheTerminal) {
 
 TEST_F(PlottedPage, TheSampleDrawingInGreyTwice) {
     expect_plotted({"--paper", "50x35", "--colour", "grey", "--copies", "2"});
+    EXPECT_THAT(out_.str(), HasSubstr(" on the TK2200, paper UserDefinedMetric (50 x 35 mm), "
+                                      "medium \"Plain Paper 64 g/m2\", 300 dpi, grey, 2 copies\n"));
     EXPECT_THAT(out_.str(), HasSubstr(" bytes, sent 2 times);"));
     EXPECT_THAT(out_.str(), Not(HasSubstr("\x1b["))) << "no status window off a terminal";
     const test_support::PngPicture page = picture(PNG_FORMAT_GRAY);

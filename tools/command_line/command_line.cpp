@@ -59,4 +59,11 @@ std::string refusal_line(std::string_view command, std::string_view error) {
     return line;
 }
 
+std::string quoted(const std::filesystem::path& path) {
+    std::string text = "\"";
+    text += path.string();
+    text += '"';
+    return text;
+}
+
 } // namespace command_line

@@ -8,6 +8,7 @@
 //   line on the standard error stream that names it, and exit status 2.
 // An option takes its value from the next argument ("--png FILE"); the
 // arguments that are not options are the command's operands.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ Parsed parse(const std::vector<std::string>& arguments, const std::vector<Option
 // An option's value as a whole number from low to high; false with a
 // reason in error for any other text.
 bool number_in(const std::string& text, int low, int high, int& value, std::string& error);
+
+// A path as the commands' messages name it: "/out/job.prn".
+std::string quoted(const std::filesystem::path& path);
 
 // The line a refusal prints: "jobcheck: unknown option --x (see jobcheck --help)".
 std::string refusal_line(std::string_view command, std::string_view error);

@@ -15,6 +15,7 @@
 #include "platform/win/temp_path.h"
 #include "shared/model_table.h"
 #include "tests/support/media_database/sample_databases.h"
+#include "tools/command_line/command_line.h"
 #include "tools/hostsim/host_run.h"
 #include "tools/hostsim/language_build_plugin.h"
 #include "tools/hostsim/message_box_lines.h"
@@ -51,15 +52,15 @@ class DriverFolders {
         std::error_code error;
         fs::create_directories(m_printer_driver / "3", error);
         if (error) {
-            throw Failure{command_line::exit_usage, "cannot make the folder \"" +
-                                                        (m_printer_driver / "3").string() +
-                                                        "\": " + error.message()};
+            throw Failure{command_line::exit_usage,
+                          "cannot make the folder " + command_line::quoted(m_printer_driver / "3") +
+                              ": " + error.message()};
         }
         for (const int installed : {model, 2200}) {
             const fs::path path =
                 m_printer_driver / "3" / media_db_fixture::sample_database_file_name(installed);
             if (!media_db_fixture::built_sample_database(installed).write(path.string())) {
-                throw Failure{exit_plot_failed, "cannot write \"" + path.string() + "\""};
+                throw Failure{exit_plot_failed, "cannot write " + command_line::quoted(path)};
             }
         }
         platform::set_printer_driver_directory(platform::from_utf8(m_printer_driver.string()));
@@ -83,10 +84,6 @@ std::string seconds(Clock::duration duration) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f s", std::chrono::duration<double>(duration).count());
     return text;
-}
-
-std::string quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
 }
 
 struct PageTimes {
@@ -198,7 +195,7 @@ HT_Smart_Pointer<HT_Plotter_Definition> plot_definition(const hostsim::LanguageB
     std::snprintf(size, sizeof size, "%.4g x %.4g mm", paper.width_mm, paper.height_mm);
     out << "plot: the " << options.build->name << " build ("
         << hostsim::plugin_file_name(*options.build) << ") on the TK" << options.model << ", paper "
-        << platform::to_utf8(paper.name) << " (" << size << "), medium \"" << medium << "\", "
+        << platform::to_utf8(paper.key) << " (" << size << "), medium \"" << medium << "\", "
         << options.resolution << " dpi, " << colour_mode_name(options.colour_mode) << ", "
         << options.copies << (options.copies == 1 ? " copy" : " copies") << std::endl;
     return definition;
@@ -228,7 +225,8 @@ int plot(const PlotOptions& options, const Console& console) {
     }
     const fs::path output = fs::absolute(options.output);
     const DriverFolders folders(output, options.model);
-    out << "plot: sample media databases in " << quoted(folders.databases() / "3") << std::endl;
+    out << "plot: sample media databases in " << command_line::quoted(folders.databases() / "3")
+        << std::endl;
 
     PageTimes times;
     const std::vector<std::uint8_t> job = job_of(options, picture, console, times);
@@ -247,18 +245,20 @@ int plot(const PlotOptions& options, const Console& console) {
     std::ofstream(report_path) << report.str();
     if (checked != jobcheck::exit_valid) {
         console.err << problems.str();
-        throw Failure{exit_plot_failed,
-                      "the job inspector refuses the job; its report is in " + quoted(report_path)};
+        throw Failure{exit_plot_failed, "the job inspector refuses the job; its report is in " +
+                                            command_line::quoted(report_path)};
     }
-    out << "job: " << quoted(job_path) << " (" << job.size() << " bytes";
+    out << "job: " << command_line::quoted(job_path) << " (" << job.size() << " bytes";
     if (options.copies > 1) {
         out << ", sent " << options.copies << " times";
     }
-    out << "); the job inspector finds that it keeps every rule (" << quoted(report_path) << ")\n";
+    out << "); the job inspector finds that it keeps every rule ("
+        << command_line::quoted(report_path) << ")\n";
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     png_picture_size(picture_path, width, height);
-    out << "picture: " << quoted(picture_path) << " (" << width << " x " << height << " dots)\n";
+    out << "picture: " << command_line::quoted(picture_path) << " (" << width << " x " << height
+        << " dots)\n";
     out << "page: " << seconds(times.page_start + times.drawing + times.page_end) << " (page start "
         << seconds(times.page_start) << ", drawing " << seconds(times.drawing) << ", page end "
         << seconds(times.page_end) << ")" << std::endl;

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "tools/command_line/command_line.h"
+
 namespace plot {
 
 namespace {
@@ -17,7 +19,7 @@ constexpr std::uint64_t max_pixels = 280'000'000;
 bool read_png_picture(const std::filesystem::path& path, Picture& picture, std::string& error) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    const std::string name = "\"" + path.string() + "\"";
+    const std::string name = command_line::quoted(path);
     if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
         error = "cannot read " + name + " as a PNG picture: " + image.message;
         return false;
