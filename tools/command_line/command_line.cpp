@@ -40,6 +40,11 @@ Parsed parse(const std::vector<std::string>& arguments, const std::vector<Option
     return Parsed::run;
 }
 
+bool refuse_operand(const std::string& argument, std::string& error) {
+    error = "unexpected argument \"" + argument + "\"";
+    return false;
+}
+
 bool number_in(const std::string& text, int low, int high, int& value, std::string& error) {
     int number = 0;
     const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), number);

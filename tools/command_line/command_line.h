@@ -32,6 +32,10 @@ struct Option {
 // it or it will not do.
 using Operand = std::function<bool(const std::string& argument, std::string& error)>;
 
+// Refuses the operand as unexpected: the operand of a command that takes
+// none, or one too many.
+bool refuse_operand(const std::string& argument, std::string& error);
+
 enum class Parsed { run, help, refused };
 
 // Reads the arguments (without the program name). On refused, error holds

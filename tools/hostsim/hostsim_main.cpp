@@ -51,11 +51,7 @@ command_line::Parsed parse(const std::vector<std::string>& arguments, Options& o
              return true;
          }},
     };
-    const auto operand = [](const std::string& argument, std::string& reason) {
-        reason = "unexpected argument \"" + argument + "\"";
-        return false;
-    };
-    return command_line::parse(arguments, known, operand, error);
+    return command_line::parse(arguments, known, command_line::refuse_operand, error);
 }
 
 const char* step_name(hostsim::Step step) {

@@ -89,11 +89,7 @@ command_line::Parsed parse_plot_options(const std::vector<std::string>& argument
              return true;
          }},
     };
-    const auto operand = [](const std::string& argument, std::string& reason) {
-        reason = "unexpected argument \"" + argument + "\"";
-        return false;
-    };
-    return command_line::parse(arguments, known, operand, error);
+    return command_line::parse(arguments, known, command_line::refuse_operand, error);
 }
 
 const char* colour_mode_name(ColourMode mode) {

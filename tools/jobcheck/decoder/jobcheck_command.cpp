@@ -37,8 +37,7 @@ command_line::Parsed parse_options(const std::vector<std::string>& arguments, Op
     };
     const auto job = [&](const std::string& argument, std::string& reason) {
         if (!options.job_path.empty()) {
-            reason = "unexpected argument \"" + argument + "\"";
-            return false;
+            return command_line::refuse_operand(argument, reason);
         }
         options.job_path = argument;
         return true;
