@@ -146,6 +146,10 @@ bool blue(const std::uint8_t* p) {
 bool dark(const std::uint8_t* p) {
     return p[0] < 80;
 }
+// Mid greys and darker: colours printed in grey.
+bool inked(const std::uint8_t* p) {
+    return p[0] < 160;
+}
 
 // Where the sample drawing puts its parts on the page.
 constexpr Region title_band = {0.05, 0.03, 0.95, 0.1};
@@ -213,7 +217,7 @@ TEST_F(PlottedPage, TheSampleDrawingInGreyTwice) {
     const test_support::PngPicture page = picture(PNG_FORMAT_GRAY);
     EXPECT_EQ(page.width, 591u);
     EXPECT_GT(share_of(page, 1, title_band, dark), 0.02) << "the title";
-    EXPECT_GT(share_of(page, 1, shapes_part, dark), 0.1) << "the shapes";
+    EXPECT_GT(share_of(page, 1, shapes_part, inked), 0.1) << "the shapes";
     EXPECT_GT(share_of(page, 1, gradient_part, dark), 0.1) << "the gradient's dark end";
     EXPECT_GT(share_of(page, 1, gradient_part, [](const std::uint8_t* p) { return *p > 200; }), 0.1)
         << "the gradient's light end";

@@ -62,7 +62,7 @@ constexpr Rendering conversion_renderings[] = {
 
 // An RGB-to-RGB conversion as a printer profile makes one: linearise, pull
 // the colours towards or away from grey, and map the tone between the
-// paper's black and its slightly tinted white.
+// deepest black the medium takes and its white, where no ink goes.
 Bytes conversion_table(const Rendering& rendering, const Variant& variant) {
     Csc1TableContent content;
     constexpr unsigned grid_points = 9;
@@ -71,7 +71,6 @@ Bytes conversion_table(const Rendering& rendering, const Variant& variant) {
     }
     const double shade = variant.shade();
     const double black = variant.photo() ? 0.015 : 0.04 + 0.01 * shade;
-    const double white[3] = {0.97 - 0.02 * shade, 0.975, 0.96 + 0.02 * shade};
     csc1_fill_grid(content, [&](std::uint16_t r, std::uint16_t g, std::uint16_t b) {
         const double linear[3] = {std::pow(r / 65535.0, 2.2), std::pow(g / 65535.0, 2.2),
                                   std::pow(b / 65535.0, 2.2)};
@@ -82,8 +81,7 @@ Bytes conversion_table(const Rendering& rendering, const Variant& variant) {
                                       ? grey
                                       : clamp01(grey + rendering.saturation * (linear[c] - grey));
             const double tone = std::pow(colour, 1.0 / rendering.gamma);
-            const double paper_white = rendering.neutral ? white[1] : white[c];
-            out[c] = to16(black + (paper_white - black) * tone);
+            out[c] = to16(black + (1.0 - black) * tone);
         }
         return out;
     });
