@@ -3,8 +3,10 @@
 // the job file and sent to a plotter output that keeps no bytes), against
 // Little CMS's transform plus libtiff's PackBits of the same page, and
 // memcpy of the page image's bytes, in the same run. Each page end also
-// reports how far the process's peak resident memory rose above the page
-// image while it ran. Prints the ratios at the end.
+// reports how far the process's peak resident memory rose above what was
+// resident when it began (the page image included), and above what is
+// resident once it has released the page image. Prints the ratios at the
+// end.
 //
 // Pages: A1 at 300 dpi in 32-bit colour with CAD line art and with a photo,
 // A0 at 600 dpi as an 8-bit palette page and as a 1-bit page of line art.
@@ -233,6 +235,7 @@ void page_end(benchmark::State& state, const PageCase& page) {
     Plot plot(page);
     std::int64_t pixels = 0;
     std::int64_t peak_over_page = 0;
+    std::int64_t peak_over_rest = 0;
     std::int64_t image_bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -246,7 +249,11 @@ void page_end(benchmark::State& state, const PageCase& page) {
         state.ResumeTiming();
         plot.end_page();
         state.PauseTiming();
-        peak_over_page = std::max(peak_over_page, status_bytes("VmHWM:") - resident);
+        const std::int64_t peak = status_bytes("VmHWM:");
+        peak_over_page = std::max(peak_over_page, peak - resident);
+        // Page end releases the page image: what remains is the process
+        // without the page.
+        peak_over_rest = std::max(peak_over_rest, peak - status_bytes("VmRSS:"));
         if (plot.output().write_sizes.size() == sent_before) {
             state.SkipWithError("page end sent nothing");
             break;
@@ -260,6 +267,7 @@ void page_end(benchmark::State& state, const PageCase& page) {
     state.SetItemsProcessed(state.iterations() * pixels);
     state.counters["page_MB"] = static_cast<double>(image_bytes) / 1e6;
     state.counters["peak_over_page_MB"] = static_cast<double>(peak_over_page) / 1e6;
+    state.counters["peak_over_rest_MB"] = static_cast<double>(peak_over_rest) / 1e6;
     state.counters["job_MB/page"] =
         static_cast<double>(job_bytes) / 1e6 / static_cast<double>(state.iterations());
 }
