@@ -23,6 +23,7 @@
 #include "tests/support/colour/csc1_lcms_transform.h"
 #include "tests/support/colour/csc1_row_patterns.h"
 #include "tests/support/colour/csc1_table_encoder.h"
+#include "tests/support/job_output/memory_tiff.h"
 #include "tests/support/media_database/sample_databases.h"
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
@@ -273,19 +274,12 @@ void page_end(benchmark::State& state, const PageCase& page) {
 }
 
 // libtiff writing PackBits strips of `strip_rows` rows into a sink that
-// only counts the bytes.
+// only counts the bytes, so that a page's worth is not kept.
 class PackBitsSink {
   public:
     PackBitsSink(std::uint32_t row_bytes, std::uint32_t rows, std::uint32_t strip_rows) {
         m_tiff = TIFFClientOpen("sink", "w", this, read, write, seek, close, size, map, unmap);
-        TIFFSetField(m_tiff, TIFFTAG_IMAGEWIDTH, row_bytes);
-        TIFFSetField(m_tiff, TIFFTAG_IMAGELENGTH, rows);
-        TIFFSetField(m_tiff, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(m_tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(m_tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
-        TIFFSetField(m_tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(m_tiff, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS);
-        TIFFSetField(m_tiff, TIFFTAG_ROWSPERSTRIP, strip_rows);
+        memory_tiff::set_grey_packbits_fields(m_tiff, row_bytes, rows, strip_rows);
     }
     ~PackBitsSink() { TIFFClose(m_tiff); }
     PackBitsSink(const PackBitsSink&) = delete;
