@@ -1,8 +1,10 @@
 #include "colour/csc1_kernel_choice.h"
 
 #include "colour/colour_flags.h"
+#include "colour/csc1_conversion.h"
 #include "colour/csc1_table_kernel.h"
 #include "colour/csc1_tableless_kernels.h"
+#include "colour/csc1_vector_kernel.h"
 
 namespace {
 
@@ -78,6 +80,16 @@ Csc1RowKernel csc1_choose_kernel(Csc1Type type, std::uint32_t flags,
     case Csc1Type::blck:
         return by_layout<Blck>(depth, layout);
     default:
-        return by_layout<Table>(depth, layout);
+        break;
     }
+    // RGB rows of 8-bit samples, the rows of a page, have a faster kernel
+    // where the machine allows it.
+    const bool rgb =
+        layout != csc1_layout::bgr && layout != csc1_layout::bgrx && layout != csc1_layout::xrgb;
+    if (rgb && (depth == d8_p8_8 || depth == d8_p14_8)) {
+        if (const Csc1RowKernel vector = csc1_vector_table_kernel(depth == d8_p14_8)) {
+            return vector;
+        }
+    }
+    return by_layout<Table>(depth, layout);
 }

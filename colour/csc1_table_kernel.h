@@ -106,6 +106,13 @@ template <bool Precision14> class Csc1Grid {
         }
     }
 
+    // The grid and the tetrahedron tables, for kernels that interpolate many
+    // pixels at once.
+    const Element* nodes() const noexcept { return grid_; }
+    const std::uint32_t (&first_vertices() const noexcept)[8] { return first_vertex_; }
+    const std::uint32_t (&second_vertices() const noexcept)[8] { return second_vertex_; }
+    std::uint32_t far_corner() const noexcept { return far_corner_; }
+
   private:
     struct Axis {
         const Element* nodes;

@@ -39,7 +39,7 @@ HT_Custom_Config_Item& HT_Custom_Configurations::item(std::u16string_view key) {
     if (HT_Custom_Config_Item* found = find(key)) {
         return *found;
     }
-    return m_items.emplace_back(std::u16string(key));
+    return m_items.emplace_back(key);
 }
 
 namespace custom_data_writes {

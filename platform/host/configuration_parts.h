@@ -103,7 +103,7 @@ class HT_Std_Long_Custom_Data : public HT_Host_Part<HT_Std_Long_Custom_Data> {
 
 class HT_Custom_Config_Item {
   public:
-    explicit HT_Custom_Config_Item(std::u16string key) : m_key(std::move(key)) {}
+    explicit HT_Custom_Config_Item(std::u16string_view key) : m_key(key) {}
 
     const std::u16string& get_key() const { return m_key; }
     HT_Std_Long_Custom_Data* get_custom_data() { return &m_data; }

@@ -75,7 +75,7 @@ std::uint32_t HT_Std_Plotter_IO::write(const void* data, std::uint32_t length) {
             written = length / 2;
         }
         const auto* bytes = static_cast<const std::uint8_t*>(data);
-        if (written > 0) {
+        if (written > 0 && !record.faults.discard_bytes) {
             record.bytes.insert(record.bytes.end(), bytes, bytes + written);
         }
         return written;

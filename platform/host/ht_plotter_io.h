@@ -32,11 +32,13 @@ namespace plotter_output {
 
 enum class Call { set_definition, page_start, is_open, close, write };
 
-// How a standard plotter output misbehaves on request.
+// How a standard plotter output misbehaves on request, and whether it keeps
+// what it is given.
 struct Faults {
-    int short_write_at = 0;   // this write (1 = the first) writes half its bytes
-    bool fail_writes = false; // every write writes nothing
-    bool not_open = false;    // the output reports itself not open
+    int short_write_at = 0;     // this write (1 = the first) writes half its bytes
+    bool fail_writes = false;   // every write writes nothing
+    bool not_open = false;      // the output reports itself not open
+    bool discard_bytes = false; // writes succeed but their bytes are not kept
 };
 
 // Everything a standard plotter output was asked, in order.

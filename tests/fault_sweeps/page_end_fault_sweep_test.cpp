@@ -16,16 +16,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
-#include <ostream>
 
 namespace {
 
 using fault_injection::Fault;
 using namespace page_start_fixture;
-
-void PrintTo(Fault fault, std::ostream* out) {
-    *out << (fault == Fault::allocation ? "allocation" : "read_or_write");
-}
 
 class PageEndFaultSweep : public PageEndTest, public testing::WithParamInterface<Fault> {
   protected:

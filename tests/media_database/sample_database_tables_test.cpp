@@ -110,7 +110,7 @@ TEST_P(SampleDatabaseTables, EveryTableOfEveryMediumAndModeExtractsAndConverts) 
     MediaDatabaseImage* image = opening.image.get();
 
     // Each container is checked once per conversion hint; they repeat a lot.
-    std::set<std::pair<Bytes, std::uint32_t>> checked;
+    std::set<std::pair<std::string, std::uint32_t>> checked;
     std::map<std::string, int> extracted;
     const std::uint16_t media = clip3CountMedia(image);
     ASSERT_GE(media, 7);
@@ -134,7 +134,8 @@ TEST_P(SampleDatabaseTables, EveryTableOfEveryMediumAndModeExtractsAndConverts) 
                     EXPECT_NE(key.state, 1);
                     continue;
                 }
-                if (!checked.insert({container, hint}).second) {
+                if (!checked.insert({std::string(container.begin(), container.end()), hint})
+                         .second) {
                     continue;
                 }
                 for (const char* name : table_names[k]) {

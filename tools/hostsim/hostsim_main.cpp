@@ -78,7 +78,10 @@ std::string registered_actions(const HT_Plotter_Device_Data& device) {
     std::string numbers;
     for (int number = 0; number < HT_Action_Table::size; ++number) {
         if (device.actions().entry(number).enabled != 0) {
-            numbers += (numbers.empty() ? "" : " ") + std::to_string(number);
+            if (!numbers.empty()) {
+                numbers += ' ';
+            }
+            numbers += std::to_string(number);
         }
     }
     return numbers;

@@ -9,7 +9,9 @@ namespace test_support {
 namespace {
 
 void append(std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& more) {
-    bytes.insert(bytes.end(), more.begin(), more.end());
+    const std::size_t at = bytes.size();
+    bytes.resize(at + more.size());
+    std::copy(more.begin(), more.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void append_be16(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
@@ -76,9 +78,8 @@ std::vector<std::uint8_t> data_packets(const std::vector<std::uint8_t>& stream) 
     std::vector<std::uint8_t> packets;
     for (std::size_t at = 0; at < stream.size(); at += piece) {
         const std::size_t size = std::min(piece, stream.size() - at);
-        std::vector<std::uint8_t> payload{0x01};
-        payload.insert(payload.end(), stream.begin() + static_cast<std::ptrdiff_t>(at),
-                       stream.begin() + static_cast<std::ptrdiff_t>(at + size));
+        std::vector<std::uint8_t> payload(size + 1, 0x01);
+        std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(at), size, payload.begin() + 1);
         append(packets, job_packet(0x1A, payload, at + size < stream.size() ? 0x02 : 0x00));
     }
     return packets;
