@@ -25,10 +25,6 @@ constexpr int brightness_group[] = {IDC_BRIGHTNESS,           IDC_BRIGHTNESS_LAB
                                     IDC_BRIGHTNESS_DARK,      IDC_BRIGHTNESS_LIGHT,
                                     IDC_BRIGHTNESS_DARK_ICON, IDC_BRIGHTNESS_LIGHT_ICON};
 
-int check_of(std::int32_t value) {
-    return value != 0 ? BST_CHECKED : BST_UNCHECKED;
-}
-
 } // namespace
 
 void CDlgCustomSettings::TakeMedium(int index) {
@@ -159,9 +155,7 @@ void CDlgCustomSettings::OnBnClickedPaleColor() {
     if (!IsColorDevice()) {
         return;
     }
-    std::int32_t& emphasis = CurrentEmphasis();
-    emphasis = emphasis != 0 ? 0 : 1;
-    dialog_control<CButton>(*this, IDC_PALE_COLOR).SetCheck(check_of(emphasis));
+    toggle(CurrentEmphasis(), dialog_control<CButton>(*this, IDC_PALE_COLOR));
 }
 
 void CDlgCustomSettings::OnBnClickedDefaults() {

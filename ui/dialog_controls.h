@@ -27,3 +27,14 @@ inline int entry_carrying(const CComboBox& list, std::int32_t value) {
     }
     return -1;
 }
+
+// The check state that shows a flag.
+inline int check_of(std::int32_t value) noexcept {
+    return value != 0 ? BST_CHECKED : BST_UNCHECKED;
+}
+
+// The flag toggled between 0 and 1, with its box showing the new value.
+inline void toggle(std::int32_t& value, CButton& box) {
+    value = value != 0 ? 0 : 1;
+    box.SetCheck(check_of(value));
+}

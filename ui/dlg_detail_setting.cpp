@@ -3,6 +3,7 @@
 #include "resources/builds/language_build.h"
 #include "shared/language_tables.h"
 #include "ui/build_texts.h"
+#include "ui/dialog_controls.h"
 #include "ui/resource_ids.h"
 
 int g_DetailPaperHeadEdge = 0;
@@ -11,20 +12,6 @@ int g_DetailDryPage = 0;
 int g_DetailSaftyLead = 0;
 int g_DetailCutSpeed = 0;
 int g_DetailHeadAdjust = 0;
-
-namespace {
-
-int check_of(int value) {
-    return value != 0 ? BST_CHECKED : BST_UNCHECKED;
-}
-
-// A flag's value toggled, with its box showing the new value.
-void toggle(int& value, CButton& box) {
-    value = value != 0 ? 0 : 1;
-    box.SetCheck(check_of(value));
-}
-
-} // namespace
 
 CDlgDetailSetting::CDlgDetailSetting(CWnd* parent) : CDialog(IDD_DETAIL_SETTING, parent) {}
 
