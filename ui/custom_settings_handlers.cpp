@@ -239,10 +239,14 @@ void CDlgCustomSettings::RefreshBrightness() {
         return;
     }
     EnableBrightnessGroup(TRUE);
-    m_brightness_slider.SetRange(0, brightness_steps, TRUE);
+    SetBrightnessSlider(CurrentBrightness(), TRUE);
+}
+
+void CDlgCustomSettings::SetBrightnessSlider(std::int32_t position, BOOL redraw) {
+    m_brightness_slider.SetRange(0, brightness_steps, redraw);
     m_brightness_slider.SetTicFreq(1);
     m_brightness_slider.SetPageSize(1);
-    m_brightness_slider.SetPos(CurrentBrightness());
+    m_brightness_slider.SetPos(position);
 }
 
 void CDlgCustomSettings::RefreshPaleColor() {

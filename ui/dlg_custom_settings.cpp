@@ -114,10 +114,8 @@ BOOL CDlgCustomSettings::OnInitDialog() {
     }
     RefreshColorMatching(false);
     if (m_color_depth == kMonochromeDepth) {
-        m_brightness_slider.SetRange(0, 4);
-        m_brightness_slider.SetTicFreq(1);
-        m_brightness_slider.SetPageSize(1);
-        m_brightness_slider.SetPos(2);
+        // No brightness to show: the slider rests at "Standard".
+        SetBrightnessSlider(2, FALSE);
     }
     RefreshBrightness();
     RefreshPaleColor();

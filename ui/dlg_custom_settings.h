@@ -170,6 +170,9 @@ class CDlgCustomSettings : public CDialog {
     // Defaults the enabled list selects "Colorimetric".
     void RefreshColorMatching(bool defaults);
     void RefreshBrightness();
+    // The slider over the brightness steps 0 to 4, one tick and one page a
+    // step, at the position.
+    void SetBrightnessSlider(std::int32_t position, BOOL redraw);
     void RefreshPaleColor();
     void EnableBrightnessGroup(BOOL enable);
 
