@@ -27,11 +27,10 @@ using Owned_Attribute_Set = std::unique_ptr<JXMBAttrSet, Set_Closer>;
 
 bool RASTER_Driver::send_job(Print_Status_Window& status, const std::string& stream_path,
                              const std::string& job_path) {
-    // Sends nothing, closes the window and releases the page.
-    auto fail = [&](Failed_Call call) {
+    // Sends nothing; page end closes the window and releases the page as it
+    // leaves.
+    auto fail = [this](Failed_Call call) {
         end_page_unsent(call);
-        status.close();
-        m_raster_buffer.release_image();
         return false;
     };
     std::unique_ptr<JXMBAttrSet> allocated(new (std::nothrow) JXMBAttrSet{});
