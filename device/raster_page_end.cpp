@@ -243,12 +243,10 @@ MediaModeKey RASTER_Driver::check_media_again(MediaDatabaseImage* database,
     bool usable =
         clip3GetPriorityMask(database, medium, priority_mask_selector, &priority_mask) != 0;
     m_option_mode = -1;
-    if (usable && (m_clip_opt_mode & kPriorityLineDrawingText) != 0) {
-        usable = clip3SelectPriority(database, medium, kPriorityLineDrawingText) != 0;
-        m_option_mode = 3;
-    } else if (usable && (m_clip_opt_mode & kPriorityImage) != 0) {
-        usable = clip3SelectPriority(database, medium, kPriorityImage) != 0;
-        m_option_mode = 2;
+    if (const std::uint32_t priority = stored_print_priority(m_clip_opt_mode);
+        usable && priority != 0) {
+        usable = clip3SelectPriority(database, medium, priority) != 0;
+        m_option_mode = priority == kPriorityLineDrawingText ? 3 : 2;
     }
     std::uint16_t codes[2] = {};
     if (usable && clip3GetMediaCodes(database, medium, codes) == 1) {

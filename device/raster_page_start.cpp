@@ -40,18 +40,6 @@ HT_Job_Status* job_status_of(const HT_Plotter_Definition& definition) {
     return job ? job->get_job_status() : nullptr;
 }
 
-// The priority that "ClipOptMode" asks for; 0 leaves the database's own.
-std::uint32_t stored_priority(std::int32_t clip_opt_mode) {
-    const auto mode = static_cast<std::uint32_t>(clip_opt_mode);
-    if ((mode & kPriorityLineDrawingText) != 0) {
-        return kPriorityLineDrawingText;
-    }
-    if ((mode & kPriorityImage) != 0) {
-        return kPriorityImage;
-    }
-    return 0;
-}
-
 // (width + 1) x (height + 1) pixels; zero (no image) when that does not fit.
 std::int32_t image_extent(std::int32_t window_limit) {
     const std::int64_t extent = static_cast<std::int64_t>(window_limit) + 1;
@@ -231,7 +219,8 @@ Page_Refusal RASTER_Driver::choose_print_mode(MediaDatabaseImage* database, Medi
     if (clip3GetPriorityMask(database, medium, priority_mask_selector, &priority_mask) == 0) {
         return Page_Refusal::generic;
     }
-    if (const std::uint32_t priority = stored_priority(m_clip_opt_mode);
+    // Without a stored priority the database's own stays.
+    if (const std::uint32_t priority = stored_print_priority(m_clip_opt_mode);
         priority != 0 && clip3SelectPriority(database, medium, priority) == 0) {
         return Page_Refusal::generic;
     }
