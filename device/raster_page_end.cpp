@@ -223,13 +223,7 @@ Printable_Area_Mm RASTER_Driver::printable_area_mm() const {
 }
 
 Paper_Size_Mm RASTER_Driver::paper_size_mm() const {
-    const HT_Media_Configuration* media = media_configuration();
-    const HT_Plotter_Capabilities* capabilities =
-        m_plotter_definition ? m_plotter_definition->get_plotter_capabilities() : nullptr;
-    const HT_Media_Capabilities* sizes =
-        capabilities ? capabilities->get_media_capabilities() : nullptr;
-    const HT_Media_Size* size =
-        media && sizes ? sizes->find_media_size(media->get_media_size_key()) : nullptr;
+    const HT_Media_Size* size = configured_media_size();
     if (size == nullptr) {
         throw_missing(method_label::end_picture);
     }
