@@ -45,23 +45,13 @@ void take_first_samples(const std::uint8_t* __restrict rgb, std::size_t count,
     }
 }
 
+// Memory for a colour object of the given size; null when it cannot be had.
+std::unique_ptr<std::uint64_t[]> allocate_object(std::uint32_t bytes) noexcept {
+    return std::unique_ptr<std::uint64_t[]>(new (std::nothrow)
+                                                std::uint64_t[(std::size_t{bytes} + 7) / 8]);
+}
+
 } // namespace
-
-// Memory for one colour object, aligned to 8 bytes as the preprocessing
-// engines need.
-struct Page_Colour_Objects::Aligned_Memory {
-    std::unique_ptr<std::uint64_t[]> words;
-
-    static std::unique_ptr<Aligned_Memory> allocate(std::uint32_t bytes) noexcept {
-        auto memory = std::unique_ptr<Aligned_Memory>(new (std::nothrow) Aligned_Memory);
-        if (memory) {
-            memory->words.reset(new (std::nothrow) std::uint64_t[(std::size_t{bytes} + 7) / 8]);
-        }
-        return memory && memory->words ? std::move(memory) : nullptr;
-    }
-
-    void* get() const noexcept { return words.get(); }
-};
 
 std::uint32_t hint_for_8_bit_samples(std::uint32_t hint) noexcept {
     return hint & ~(colour_flags::input_16_bit | colour_flags::output_16_bit);
@@ -83,18 +73,18 @@ Page_Colour_Objects::~Page_Colour_Objects() {
 
 PreprocObject* Page_Colour_Objects::grey() const noexcept {
     return m_preprocessing && m_kind == Page_Kind::grey
-               ? static_cast<PreprocObject*>(m_preprocessing->get())
+               ? static_cast<PreprocObject*>(static_cast<void*>(m_preprocessing.get()))
                : nullptr;
 }
 
 Preproc3Object* Page_Colour_Objects::colour() const noexcept {
     return m_preprocessing && m_kind != Page_Kind::grey
-               ? static_cast<Preproc3Object*>(m_preprocessing->get())
+               ? static_cast<Preproc3Object*>(static_cast<void*>(m_preprocessing.get()))
                : nullptr;
 }
 
 Csc1Object* Page_Colour_Objects::conversion() const noexcept {
-    return m_conversion ? static_cast<Csc1Object*>(m_conversion->get()) : nullptr;
+    return static_cast<Csc1Object*>(static_cast<void*>(m_conversion.get()));
 }
 
 std::optional<Failed_Call>
@@ -115,8 +105,8 @@ Page_Colour_Objects::create_preprocessing(Page_Kind kind, std::uint32_t preproce
     if (size == 0) {
         return Failed_Call::create_preproc;
     }
-    auto memory = Aligned_Memory::allocate(size);
-    if (!memory || create(memory->get()) == 0) {
+    auto memory = allocate_object(size);
+    if (!memory || create(memory.get()) == 0) {
         return Failed_Call::create_preproc;
     }
     m_preprocessing = std::move(memory);
@@ -138,8 +128,8 @@ Page_Colour_Objects::create_conversion(std::span<const std::uint8_t> csc1_table,
     if (size == 0) {
         return Failed_Call::create_csc1;
     }
-    auto memory = Aligned_Memory::allocate(size);
-    if (!memory || hbc2_create_csc1(&table, flags, memory->get()) == 0) {
+    auto memory = allocate_object(size);
+    if (!memory || hbc2_create_csc1(&table, flags, memory.get()) == 0) {
         return Failed_Call::create_csc1;
     }
     m_conversion = std::move(memory);

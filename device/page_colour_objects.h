@@ -57,11 +57,11 @@ class Page_Colour_Objects {
                                            std::int32_t print_width) noexcept;
 
   private:
-    struct Aligned_Memory;
-
     Page_Kind m_kind = Page_Kind::colour;
-    std::unique_ptr<Aligned_Memory> m_preprocessing;
-    std::unique_ptr<Aligned_Memory> m_conversion;
+    // The objects' memory, in words so that it is aligned to 8 bytes as the
+    // preprocessing engines need.
+    std::unique_ptr<std::uint64_t[]> m_preprocessing;
+    std::unique_ptr<std::uint64_t[]> m_conversion;
     std::uint32_t m_conversion_channels = 3;
 
     PreprocObject* grey() const noexcept;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "device/progress_range.h"
 #include "platform/win/window_manager.h"
 #include "plotter_model/mfcdll1_app.h"
 #include "resources/builds/language_build.h"
@@ -26,8 +27,23 @@ constexpr int kBarHeight = 15;
 
 void set_range(Bar bar, std::uint32_t range_value) {
     SendMessageW(g_progress_bars[bar], PBM_SETRANGE, 0,
-                 MAKELPARAM(0, static_cast<WORD>(range_value & 0xFFFF)));
+                 MAKELPARAM(0, progress_bar_maximum(range_value)));
     SendMessageW(g_progress_bars[bar], PBM_SETSTEP, 1, 0);
+}
+
+// A sending bar's range value, kept for the next window made, and set on the
+// bar when the page has a window.
+void store_range(HWND window, Bar bar, std::uint16_t maximum) {
+    g_progress_ranges[bar] = maximum;
+    if (window != nullptr) {
+        set_range(bar, maximum);
+    }
+}
+
+void step(HWND window, Bar bar) {
+    if (window != nullptr) {
+        SendMessageW(g_progress_bars[bar], PBM_STEPIT, 0, 0);
+    }
 }
 
 } // namespace
@@ -70,9 +86,7 @@ void Print_Status_Window::open(std::int32_t window_height) {
 }
 
 void Print_Status_Window::step_rows() {
-    if (m_window != nullptr) {
-        SendMessageW(g_progress_bars[rows_bar], PBM_STEPIT, 0, 0);
-    }
+    step(m_window, rows_bar);
 }
 
 void Print_Status_Window::close() {
@@ -83,27 +97,17 @@ void Print_Status_Window::close() {
 }
 
 void Print_Status_Window::set_all_copies_range(std::uint16_t maximum) {
-    g_progress_ranges[all_copies_bar] = maximum;
-    if (m_window != nullptr) {
-        set_range(all_copies_bar, maximum);
-    }
+    store_range(m_window, all_copies_bar, maximum);
 }
 
 void Print_Status_Window::set_this_copy_range(std::uint16_t maximum) {
-    g_progress_ranges[this_copy_bar] = maximum;
-    if (m_window != nullptr) {
-        set_range(this_copy_bar, maximum);
-    }
+    store_range(m_window, this_copy_bar, maximum);
 }
 
 void Print_Status_Window::step_all_copies() {
-    if (m_window != nullptr) {
-        SendMessageW(g_progress_bars[all_copies_bar], PBM_STEPIT, 0, 0);
-    }
+    step(m_window, all_copies_bar);
 }
 
 void Print_Status_Window::step_this_copy() {
-    if (m_window != nullptr) {
-        SendMessageW(g_progress_bars[this_copy_bar], PBM_STEPIT, 0, 0);
-    }
+    step(m_window, this_copy_bar);
 }

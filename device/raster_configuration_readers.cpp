@@ -29,6 +29,18 @@ const HT_ResColorMem_Configuration* RASTER_Driver::res_color_mem_configuration()
     return configuration ? configuration->get_res_color_mem_configuration() : nullptr;
 }
 
+const HT_Media_Capabilities* RASTER_Driver::media_capabilities() const {
+    const HT_Plotter_Capabilities* capabilities =
+        m_plotter_definition ? m_plotter_definition->get_plotter_capabilities() : nullptr;
+    return capabilities ? capabilities->get_media_capabilities() : nullptr;
+}
+
+const HT_Media_Size* RASTER_Driver::configured_media_size() const {
+    const HT_Media_Configuration* media = media_configuration();
+    const HT_Media_Capabilities* sizes = media_capabilities();
+    return media && sizes ? sizes->find_media_size(media->get_media_size_key()) : nullptr;
+}
+
 void RASTER_Driver::load_color_depth() {
     m_color_flag = 0;
     const HT_ResColorMem_Configuration* res_color_mem = res_color_mem_configuration();

@@ -75,6 +75,9 @@ class RASTER_Driver : public HT_Plotter_Device_Data {
     // when there is no definition or no such part.
     const HT_Media_Configuration* media_configuration() const;
     const HT_ResColorMem_Configuration* res_color_mem_configuration() const;
+    const HT_Media_Capabilities* media_capabilities() const;
+    // The size of the configured medium among the media capabilities.
+    const HT_Media_Size* configured_media_size() const;
     // Reads the custom settings of the device's own definition.
     void read_settings();
     // The next serial of a page start or an image request, never 0.

@@ -28,16 +28,14 @@ int RASTER_Driver::establish_configuration() {
     const HT_Plotter_Configuration* configuration =
         m_plotter_definition->get_plotter_configuration();
     const HT_Plotter_Capabilities* capabilities = m_plotter_definition->get_plotter_capabilities();
-    const HT_Media_Configuration* media = media_configuration();
-    const HT_Media_Capabilities* media_sizes =
-        capabilities ? capabilities->get_media_capabilities() : nullptr;
-    const HT_Media_Size* size =
-        media && media_sizes ? media_sizes->find_media_size(media->get_media_size_key()) : nullptr;
+    const HT_Media_Size* size = configured_media_size();
     if (size == nullptr) {
         throw_establish_error();
     }
+    // A size was found, so the medium and the media capabilities are there.
+    const HT_Media_Configuration* media = media_configuration();
     const HT_Object_List<HT_Media_Description>* descriptions =
-        media_sizes->get_media_descriptions();
+        media_capabilities()->get_media_descriptions();
     const HT_Media_Description* description =
         descriptions ? descriptions->find(size->name) : nullptr;
     if (description == nullptr) {

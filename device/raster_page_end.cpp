@@ -223,13 +223,7 @@ Printable_Area_Mm RASTER_Driver::printable_area_mm() const {
 }
 
 Paper_Size_Mm RASTER_Driver::paper_size_mm() const {
-    const HT_Media_Configuration* media = media_configuration();
-    const HT_Plotter_Capabilities* capabilities =
-        m_plotter_definition ? m_plotter_definition->get_plotter_capabilities() : nullptr;
-    const HT_Media_Capabilities* sizes =
-        capabilities ? capabilities->get_media_capabilities() : nullptr;
-    const HT_Media_Size* size =
-        media && sizes ? sizes->find_media_size(media->get_media_size_key()) : nullptr;
+    const HT_Media_Size* size = configured_media_size();
     if (size == nullptr) {
         throw_missing(method_label::end_picture);
     }
@@ -243,12 +237,10 @@ MediaModeKey RASTER_Driver::check_media_again(MediaDatabaseImage* database,
     bool usable =
         clip3GetPriorityMask(database, medium, priority_mask_selector, &priority_mask) != 0;
     m_option_mode = -1;
-    if (usable && (m_clip_opt_mode & kPriorityLineDrawingText) != 0) {
-        usable = clip3SelectPriority(database, medium, kPriorityLineDrawingText) != 0;
-        m_option_mode = 3;
-    } else if (usable && (m_clip_opt_mode & kPriorityImage) != 0) {
-        usable = clip3SelectPriority(database, medium, kPriorityImage) != 0;
-        m_option_mode = 2;
+    if (const std::uint32_t priority = stored_print_priority(m_clip_opt_mode);
+        usable && priority != 0) {
+        usable = clip3SelectPriority(database, medium, priority) != 0;
+        m_option_mode = priority == kPriorityLineDrawingText ? 3 : 2;
     }
     std::uint16_t codes[2] = {};
     if (usable && clip3GetMediaCodes(database, medium, codes) == 1) {

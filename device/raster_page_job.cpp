@@ -14,7 +14,8 @@
 
 namespace {
 
-// The job-attribute set, closed when it goes while it is still open.
+// The job-attribute set, closed (the library refuses a set that is not open)
+// and freed when it goes.
 struct Set_Closer {
     void operator()(JXMBAttrSet* set) const noexcept {
         JXMBLib_Close(set);
@@ -27,22 +28,20 @@ using Owned_Attribute_Set = std::unique_ptr<JXMBAttrSet, Set_Closer>;
 
 bool RASTER_Driver::send_job(Print_Status_Window& status, const std::string& stream_path,
                              const std::string& job_path) {
-    // Sends nothing, closes the window and releases the page.
-    auto fail = [&](Failed_Call call) {
+    // Sends nothing; page end closes the window and releases the page as it
+    // leaves.
+    auto fail = [this](Failed_Call call) {
         end_page_unsent(call);
-        status.close();
-        m_raster_buffer.release_image();
         return false;
     };
-    std::unique_ptr<JXMBAttrSet> allocated(new (std::nothrow) JXMBAttrSet{});
-    if (!allocated) {
+    Owned_Attribute_Set set(new (std::nothrow) JXMBAttrSet{});
+    if (!set) {
         return fail(Failed_Call::attribute_set_allocation);
     }
-    if (JXMBLib_Open(allocated.get()) != 0) {
-        allocated.reset();
+    if (JXMBLib_Open(set.get()) != 0) {
+        set.reset();
         return fail(Failed_Call::jxmb_open);
     }
-    Owned_Attribute_Set set(allocated.release());
     write_computer_name_into_identity_block();
     fill_job_attributes(*set,
                         {m_device_id, m_media_source, static_cast<std::uint16_t>(m_media_code_1),
@@ -51,11 +50,11 @@ bool RASTER_Driver::send_job(Print_Status_Window& status, const std::string& str
                          m_cut_speed, m_paper_head_edge},
                         *language_build().tables);
     // The writer closes the set when it succeeds; a failure leaves it open.
-    if (VRALG_CreateJobFile(set.get(), stream_path.c_str(), job_path.c_str()) != 0) {
-        set.reset();
+    const bool created = VRALG_CreateJobFile(set.get(), stream_path.c_str(), job_path.c_str()) == 0;
+    set.reset();
+    if (!created) {
         return fail(Failed_Call::create_job_file);
     }
-    set.reset();
 
     bool sent_any = false;
     const Job_Send_Result sent = send_job_file(

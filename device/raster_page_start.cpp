@@ -219,7 +219,8 @@ Page_Refusal RASTER_Driver::choose_print_mode(MediaDatabaseImage* database, Medi
     if (clip3GetPriorityMask(database, medium, priority_mask_selector, &priority_mask) == 0) {
         return Page_Refusal::generic;
     }
-    if (const std::uint32_t priority = stored_priority(m_clip_opt_mode);
+    // Without a stored priority the database's own stays.
+    if (const std::uint32_t priority = stored_print_priority(m_clip_opt_mode);
         priority != 0 && clip3SelectPriority(database, medium, priority) == 0) {
         return Page_Refusal::generic;
     }

@@ -11,9 +11,9 @@ inline constexpr std::uint32_t kMediaNotSelectable = 0x10;
 inline constexpr std::uint32_t kPriorityLineDrawingText = 2;
 inline constexpr std::uint32_t kPriorityImage = 4;
 
-// The priority that a "ClipOptMode" value asks for: Line Drawing/Text before
-// Image; 0 for neither.
-constexpr std::uint32_t stored_priority(std::int32_t clip_opt_mode) noexcept {
+// The priority that a "ClipOptMode" value asks for, line drawing and text
+// before image; 0 when it asks for neither.
+constexpr std::uint32_t stored_print_priority(std::int32_t clip_opt_mode) noexcept {
     const auto mode = static_cast<std::uint32_t>(clip_opt_mode);
     if ((mode & kPriorityLineDrawingText) != 0) {
         return kPriorityLineDrawingText;

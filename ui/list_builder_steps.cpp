@@ -46,7 +46,7 @@ bool CDlgCustomSettings::ReadPriorityMask(MediaDatabaseImage* database, std::uin
 }
 
 std::uint32_t CDlgCustomSettings::SelectStoredPriority(MediaDatabaseImage* database) const {
-    const std::uint32_t priority = stored_priority(m_clip_opt_mode);
+    const std::uint32_t priority = stored_print_priority(m_clip_opt_mode);
     if (priority == 0 ||
         clip3SelectPriority(database, clip_id_media_id(m_clip_id), priority) == 0) {
         return 0;
