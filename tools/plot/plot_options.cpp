@@ -34,8 +34,7 @@ command_line::Parsed parse_plot_options(const std::vector<std::string>& argument
          }},
         {"--build", "a letter",
          [&](const std::string& value, std::string& reason) {
-             options.build = hostsim::language_build_of(value);
-             reason = "no build \"" + value + "\"; the builds are f, s, i, e, c, k and j";
+             options.build = hostsim::language_build_of(value, reason);
              return options.build != nullptr;
          }},
         {"--model", "a model",
