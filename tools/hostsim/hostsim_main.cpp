@@ -44,11 +44,7 @@ command_line::Parsed parse(const std::vector<std::string>& arguments, Options& o
          [&](const std::string& value, std::string& reason) {
              return command_line::number_in(value, 0, INT32_MAX, options.resolution, reason);
          }},
-        {"--plugins", "a folder",
-         [&](const std::string& value, std::string&) {
-             options.plugins = value;
-             return true;
-         }},
+        {"--plugins", "a folder", command_line::into(options.plugins)},
     };
     return command_line::parse(arguments, known, command_line::refuse_operand, error);
 }
