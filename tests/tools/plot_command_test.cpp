@@ -237,6 +237,15 @@ TEST_F(PlottedPage, TheSampleDrawingInMonochromeOnATK2300) {
     EXPECT_LT(dithered, 0.8) << "the gradient";
 }
 
+// A report that cannot be written fails the plot instead of pointing at it.
+TEST_F(PlotCommand, AReportThatCannotBeWrittenFailsThePlot) {
+    const std::filesystem::path report = output() / "jobcheck.txt";
+    std::filesystem::create_directories(report);
+    EXPECT_EQ(run({"--output", output().string(), "--paper", "50x35"}), plot::exit_plot_failed);
+    EXPECT_THAT(err_.str(), StartsWith("plot: cannot create \"" + report.string() + "\": "));
+    EXPECT_THAT(out_.str(), Not(HasSubstr("keeps every rule")));
+}
+
 // A picture no one here made: libpng's test picture, which the libpng-dev
 // package installs with its examples (tools/install_dependencies.sh installs
 // it). It is 91 x 69 pixels of red, green, blue and alpha.

@@ -28,6 +28,15 @@ struct Option {
     std::function<bool(const std::string& value, std::string& error)> take;
 };
 
+// An option's take that keeps the value as it stands in the field (a
+// string, a path or an optional of either).
+template <class Field> auto into(Field& field) {
+    return [&field](const std::string& value, std::string&) {
+        field = value;
+        return true;
+    };
+}
+
 // Takes an operand; false with a reason in error when there is no room for
 // it or it will not do.
 using Operand = std::function<bool(const std::string& argument, std::string& error)>;

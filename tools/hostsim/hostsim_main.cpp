@@ -33,8 +33,7 @@ command_line::Parsed parse(const std::vector<std::string>& arguments, Options& o
     const std::vector<command_line::Option> known = {
         {"--build", "a letter",
          [&](const std::string& value, std::string& reason) {
-             options.build = hostsim::language_build_of(value);
-             reason = "no build \"" + value + "\"; the builds are f, s, i, e, c, k and j";
+             options.build = hostsim::language_build_of(value, reason);
              return options.build != nullptr;
          }},
         {"--entry", "a number",
@@ -45,11 +44,7 @@ command_line::Parsed parse(const std::vector<std::string>& arguments, Options& o
          [&](const std::string& value, std::string& reason) {
              return command_line::number_in(value, 0, INT32_MAX, options.resolution, reason);
          }},
-        {"--plugins", "a folder",
-         [&](const std::string& value, std::string&) {
-             options.plugins = value;
-             return true;
-         }},
+        {"--plugins", "a folder", command_line::into(options.plugins)},
     };
     return command_line::parse(arguments, known, command_line::refuse_operand, error);
 }

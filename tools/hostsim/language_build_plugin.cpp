@@ -32,12 +32,13 @@ std::string plugin_file_name(const LanguageBuild& build) {
     return std::string("rstdv") + static_cast<char>(build.letter) + "x10_10.hdi";
 }
 
-const LanguageBuild* language_build_of(std::string_view letter) {
+const LanguageBuild* language_build_of(std::string_view letter, std::string& error) {
     for (const LanguageBuild* build : language_builds::all()) {
         if (letter.size() == 1 && build->letter == static_cast<char16_t>(letter[0])) {
             return build;
         }
     }
+    error = "no build \"" + std::string(letter) + "\"; the builds are f, s, i, e, c, k and j";
     return nullptr;
 }
 

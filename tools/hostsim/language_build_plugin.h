@@ -23,8 +23,9 @@ using DeviceCreator = HT_Plotter_Device_Data* (*)();
 
 // "rstdvex10_10.hdi" for the English build.
 std::string plugin_file_name(const LanguageBuild& build);
-// The build of the letter (f, s, i, e, c, k, j); null for any other text.
-const LanguageBuild* language_build_of(std::string_view letter);
+// The build of the letter (f, s, i, e, c, k, j); null with a reason naming
+// the builds in error for any other text.
+const LanguageBuild* language_build_of(std::string_view letter, std::string& error);
 
 class LanguageBuildPlugin {
   public:

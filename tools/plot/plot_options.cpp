@@ -27,15 +27,10 @@ const char* const plot_usage =
 command_line::Parsed parse_plot_options(const std::vector<std::string>& arguments,
                                         PlotOptions& options, std::string& error) {
     const std::vector<command_line::Option> known = {
-        {"--output", "a folder",
-         [&](const std::string& value, std::string&) {
-             options.output = value;
-             return true;
-         }},
+        {"--output", "a folder", command_line::into(options.output)},
         {"--build", "a letter",
          [&](const std::string& value, std::string& reason) {
-             options.build = hostsim::language_build_of(value);
-             reason = "no build \"" + value + "\"; the builds are f, s, i, e, c, k and j";
+             options.build = hostsim::language_build_of(value, reason);
              return options.build != nullptr;
          }},
         {"--model", "a model",
@@ -69,25 +64,13 @@ command_line::Parsed parse_plot_options(const std::vector<std::string>& argument
                       "monochrome";
              return false;
          }},
-        {"--medium", "a medium",
-         [&](const std::string& value, std::string&) {
-             options.medium = value;
-             return true;
-         }},
-        {"--paper", "a paper size",
-         [&](const std::string& value, std::string&) {
-             options.paper = value;
-             return true;
-         }},
+        {"--medium", "a medium", command_line::into(options.medium)},
+        {"--paper", "a paper size", command_line::into(options.paper)},
         {"--copies", "a number",
          [&](const std::string& value, std::string& reason) {
              return command_line::number_in(value, 1, 999, options.copies, reason);
          }},
-        {"--image", "a file name",
-         [&](const std::string& value, std::string&) {
-             options.image = value;
-             return true;
-         }},
+        {"--image", "a file name", command_line::into(options.image)},
     };
     return command_line::parse(arguments, known, command_line::refuse_operand, error);
 }

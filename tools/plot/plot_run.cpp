@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -242,7 +241,13 @@ int plot(const PlotOptions& options, const Console& console) {
     std::ostringstream problems;
     const int checked = jobcheck::run_jobcheck({job_path.string(), "--png", picture_path.string()},
                                                report, problems);
-    std::ofstream(report_path) << report.str();
+    const std::string report_text = report.str();
+    if (!jobcheck::write_file(
+            report_path.string(),
+            {reinterpret_cast<const std::uint8_t*>(report_text.data()), report_text.size()},
+            error)) {
+        throw Failure{exit_plot_failed, error};
+    }
     if (checked != jobcheck::exit_valid) {
         console.err << problems.str();
         throw Failure{exit_plot_failed, "the job inspector refuses the job; its report is in " +

@@ -25,15 +25,9 @@ struct Options {
 
 command_line::Parsed parse_options(const std::vector<std::string>& arguments, Options& options,
                                    std::string& error) {
-    const auto into = [](std::string& field) {
-        return [&field](const std::string& value, std::string&) {
-            field = value;
-            return true;
-        };
-    };
     const std::vector<command_line::Option> known = {
-        {"--stream-out", "a file name", into(options.stream_path)},
-        {"--png", "a file name", into(options.png_path)},
+        {"--stream-out", "a file name", command_line::into(options.stream_path)},
+        {"--png", "a file name", command_line::into(options.png_path)},
     };
     const auto job = [&](const std::string& argument, std::string& reason) {
         if (!options.job_path.empty()) {
