@@ -10,7 +10,7 @@
 namespace fault_injection {
 
 enum class Fault {
-    allocation,    // every form of operator new
+    allocation,    // operator new and new[], throwing and nothrow
     read_or_write, // a read or write of a file
 };
 
