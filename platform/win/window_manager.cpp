@@ -220,11 +220,20 @@ LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wpa
     return procedure ? procedure(window, message, wparam, lparam) : 0;
 }
 
-LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM lparam) {
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     Window* record = find_window(window);
     if (record != nullptr && message == WM_SETTEXT) {
         const auto text = reinterpret_cast<LPCWSTR>(lparam);
         record->text = text ? text : u"";
+        return TRUE;
+    }
+    // A help request that the window does not answer goes on to the parent
+    // of a child window, or to the owner of a top-level window.
+    if (record != nullptr && message == WM_HELP) {
+        const HWND next = record->parent != nullptr ? record->parent : record->owner;
+        if (next != nullptr) {
+            SendMessageW(next, WM_HELP, wparam, lparam);
+        }
         return TRUE;
     }
     return 0;

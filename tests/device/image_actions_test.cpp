@@ -72,6 +72,7 @@ TEST_F(DrawingTest, Index8RectangleInEitherCornerOrderClippedAndNeverReadPastIts
         {"OverBottomRight", {W - 1, 1, 0}, {W + 2, -2, 0}, 4, 4, {W - 1, H - 1, 2, 2}},
         {"ShortRows", {5, 5, 0}, {8, 4, 0}, 2, 2, {5, H - 5, 2, 2}},
         {"TopLeftOffPage", {2, H, 0}, {-1, H - 1, 0}, 4, 4, {}},
+        {"TopRowAbovePage", {2, H - 1, 0}, {5, H + 1, 0}, 4, 4, {}},
         {"FirstCornerOffWindow", {W + 1, H, 0}, {W - 2, H - 1, 0}, 4, 4, {}},
         {"NegativeRowLength", {0, H, 0}, {3, H - 1, 0}, -8, 8, {}},
     };
@@ -182,11 +183,16 @@ TEST_F(DrawingTest, BitonalRectangleRowsLandAtAnyColumnAndAreClipped) {
          {12, H - 1, 0},
          1,
          {{3, 0}, {5, 0}, {6, 0}, {9, 0}, {10, 0}, {4, 1}}},
+        {"FirstCornerOffWindow", {W + 1, H, 0}, {W - 6, H - 1, 0}, 2, {}},
+        // The rows would lie before the first one.
+        {"NegativeRowLength", {3, H, 0}, {12, H - 1, 0}, -2, {}},
     };
     for (const auto& c : cases) {
         const DrawingPage page(2, 300, 0x00FFFFFF);
+        // On the heap, so that a read outside the rows is caught.
+        const std::vector<std::uint8_t> source(std::begin(rows), std::end(rows));
         page.actions().call<ht_action::draw_bitonal_image>(page.rendition(), c.first, c.second,
-                                                           c.row_bytes, rows, 3);
+                                                           c.row_bytes, source.data(), 3);
         EXPECT_EQ(page.marked(), c.expected) << c.name;
     }
     EXPECT_TRUE(standard_drawing::calls().empty());

@@ -2,7 +2,10 @@
 // Settings..., which runs the Media Detailed Settings dialog.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/host/html_help.h"
+#include "platform/win/window_manager.h"
 #include "tests/ui/custom_settings_fixture.h"
 #include "ui/resource_ids.h"
 
@@ -31,12 +34,14 @@ TEST_F(CustomSettingsTest, DefaultsChooseTheFirstMediumAndItsDefaults) {
         const char* name;
         std::int32_t depth;
         const char16_t* media_source;
+        int opened_on; // the medium the dialog opens on: Beta, or Delta alone on P3
         Settings expected;
     };
     const Case cases[] = {
         {"colour: Color (CAD), whose colour matching stays off",
          4,
          u"P0",
+         1,
          {{ClipID, alpha},
           {PriorityPicture, 1},
           {ClipOptMode, 2},
@@ -54,6 +59,7 @@ TEST_F(CustomSettingsTest, DefaultsChooseTheFirstMediumAndItsDefaults) {
         {"colour without Color (CAD): Color, matching Colorimetric",
          4,
          u"P3",
+         0,
          {{ClipID, 303},
           {PriorityPicture, 0},
           {ClipOptMode, 2},
@@ -65,7 +71,9 @@ TEST_F(CustomSettingsTest, DefaultsChooseTheFirstMediumAndItsDefaults) {
         {"grey: Monochrome, emphasis kept",
          -4,
          u"P0",
-         {{PriorityPicture, 1},
+         1,
+         {{ClipID, alpha},
+          {PriorityPicture, 1},
           {ColorMode, 0},
           {SelectedMono, 1},
           {ColorMatch, 2},
@@ -76,7 +84,9 @@ TEST_F(CustomSettingsTest, DefaultsChooseTheFirstMediumAndItsDefaults) {
         {"monochrome: brightness kept",
          -2,
          u"P0",
-         {{PriorityPicture, 1},
+         1,
+         {{ClipID, alpha},
+          {PriorityPicture, 1},
           {ColorMode, 0},
           {BrightColor, 1},
           {BrightCAD, 3},
@@ -90,9 +100,12 @@ TEST_F(CustomSettingsTest, DefaultsChooseTheFirstMediumAndItsDefaults) {
         Plot plot;
         plot.color_depth = c.depth;
         plot.media_source = c.media_source;
-        plot.items = with(stored_settings(), {{ColorMode, 0}, {SelectedMono, 0}, {StrongColor, 1}});
+        plot.items = with(
+            stored_settings(),
+            {{Paper_Kind, 1}, {ClipID, beta}, {ColorMode, 0}, {SelectedMono, 0}, {StrongColor, 1}});
         ASSERT_EQ(run_dialog(plot,
-                             [](DialogDriver& d) {
+                             [&](DialogDriver& d) {
+                                 EXPECT_EQ(d.selected(IDC_MEDIA_TYPE), c.opened_on);
                                  d.select(IDC_PRINT_PRIORITY, 0);
                                  d.click(IDC_CUSTOM_DEFAULTS);
                                  EXPECT_EQ(d.focus(), IDC_MEDIA_TYPE);
@@ -107,7 +120,36 @@ TEST_F(CustomSettingsTest, DefaultsChooseTheFirstMediumAndItsDefaults) {
     }
 }
 
+// The host's main window, the owner of the dialog that opens while it is
+// active; a help request that reaches it would open the host's own help.
+class HostWindow {
+  public:
+    HostWindow()
+        : m_window(CreateWindowExW(0, u"HostFrame", u"Host", WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                                   nullptr, nullptr, nullptr)) {
+        help_requests = 0;
+        SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&procedure));
+    }
+    ~HostWindow() { DestroyWindow(m_window); }
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    static inline int help_requests = 0;
+
+  private:
+    static LRESULT procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+        if (message == WM_HELP) {
+            ++help_requests;
+            return TRUE;
+        }
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
+
+    HWND m_window;
+};
+
 TEST_F(CustomSettingsTest, HelpOpensTheDialogsTopicAndF1DoesNothing) {
+    const HostWindow host;
     ASSERT_EQ(run_dialog({},
                          [](DialogDriver& d) {
                              d.press_f1();
@@ -117,35 +159,78 @@ TEST_F(CustomSettingsTest, HelpOpensTheDialogsTopicAndF1DoesNothing) {
                              d.press_escape();
                          }),
               IDCANCEL);
+    EXPECT_EQ(HostWindow::help_requests, 0) << "F1 reached the host";
     ASSERT_EQ(platform::help_requests().size(), 1u);
     EXPECT_EQ(platform::help_requests()[0].help_file, u"drv_hq4e.chm");
     EXPECT_EQ(platform::help_requests()[0].topic, u"html/HLT010000100");
     EXPECT_EQ(platform::help_requests()[0].data, 0u);
 }
 
-// The detail dialog gets the settings and gives them back on its OK only.
+// The detail dialog gets the six settings and gives them back on its OK
+// only, each into its own setting: the values differ from one another, in
+// and out, so that two crossed settings show.
 TEST_F(CustomSettingsTest, SettingsTakesTheDetailsBackOnlyOnOK) {
-    for (const bool confirmed : {true, false}) {
-        SCOPED_TRACE(confirmed ? "OK" : "Cancel");
+    const Settings stored = {{PaperHeadEdge, 1}, {HeadAdjust, 0}, {SaftyLead, 2},
+                             {CutSpeed, 3},      {DryScan, 4},    {DryPage, 5}};
+    struct Case {
+        const char* name;
+        std::function<void(DialogDriver&)> act;
+        Settings expected;
+    };
+    const Case cases[] = {
+        {"OK",
+         [](DialogDriver& d) {
+             d.select(IDC_DRY_SCAN, 6);
+             d.select(IDC_DRY_PAGE, 8);
+             d.click(IDOK);
+         },
+         {{PaperHeadEdge, 1},
+          {HeadAdjust, 0},
+          {SaftyLead, 2},
+          {CutSpeed, 3},
+          {DryScan, 6},
+          {DryPage, 8}}},
+        {"Defaults, then OK",
+         [](DialogDriver& d) {
+             d.select(IDC_DRY_PAGE, 6);
+             d.click(IDC_DETAIL_DEFAULTS);
+             d.select(IDC_SAFTY_LEAD, 2);
+             d.click(IDOK);
+         },
+         {{PaperHeadEdge, 0},
+          {HeadAdjust, 0},
+          {SaftyLead, 2},
+          {CutSpeed, 0},
+          {DryScan, 0},
+          {DryPage, 0}}},
+        {"Cancel",
+         [](DialogDriver& d) {
+             d.select(IDC_DRY_SCAN, 6);
+             d.click(IDC_DETAIL_DEFAULTS);
+             d.click(IDCANCEL);
+         },
+         stored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         user.push(IDD_DETAIL_SETTING, [&](DialogDriver& d) {
-            EXPECT_EQ(d.selected(IDC_DRY_PAGE), stored_settings().at(DryPage));
-            EXPECT_EQ(d.selected(IDC_CUT_SPEED), stored_settings().at(CutSpeed));
-            d.select(IDC_DRY_PAGE, 6);
-            d.click(IDC_DETAIL_DEFAULTS);
-            d.select(IDC_SAFTY_LEAD, 2);
-            d.click(confirmed ? IDOK : IDCANCEL);
+            EXPECT_TRUE(d.checked(IDC_PAPER_HEAD_EDGE));
+            EXPECT_FALSE(d.checked(IDC_HEAD_ADJUST));
+            EXPECT_EQ(d.selected(IDC_SAFTY_LEAD), 2);
+            EXPECT_EQ(d.selected(IDC_CUT_SPEED), 3);
+            EXPECT_EQ(d.selected(IDC_DRY_SCAN), 4);
+            EXPECT_EQ(d.selected(IDC_DRY_PAGE), 5);
+            c.act(d);
         });
-        ASSERT_EQ(run_dialog({},
+        Plot plot;
+        plot.items = with(stored_settings(), stored);
+        ASSERT_EQ(run_dialog(plot,
                              [](DialogDriver& d) {
                                  d.click(IDC_SETTINGS);
                                  d.click(IDOK);
                              }),
                   IDOK);
-        const Settings expected = confirmed
-                                      ? Settings{{PaperHeadEdge, 0}, {DryScan, 0},  {DryPage, 0},
-                                                 {SaftyLead, 2},     {CutSpeed, 0}, {HeadAdjust, 0}}
-                                      : detail_settings();
-        for (const auto& [key, value] : expected) {
+        for (const auto& [key, value] : with(detail_settings(), c.expected)) {
             EXPECT_EQ(written.at(key), value) << "key " << static_cast<int>(key);
         }
         EXPECT_EQ(user.dialogs_run().back(), IDD_DETAIL_SETTING);

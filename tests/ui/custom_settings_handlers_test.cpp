@@ -2,9 +2,11 @@
 // that depend on them, the colour controls, and the settings OK writes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "platform/win/message_boxes.h"
 #include "shared/clip_id.h"
 #include "tests/ui/custom_settings_fixture.h"
 #include "ui/resource_ids.h"
@@ -221,6 +223,57 @@ TEST_F(CustomSettingsHandlersTest, PaleColourBoxTogglesTheEmphasisOfTheColourMod
                EXPECT_FALSE(d.checked(IDC_PALE_COLOR));
            },
            {{StrongColor, 1}, {StrongCAD, 1}}});
+}
+
+// The model's media database gone or spoilt while the dialog is open: the
+// first handler that rebuilds a list shows the not-installed box, owned by
+// the dialog, and ends the dialog without writing anything.
+TEST_F(CustomSettingsHandlersTest, ListThatCannotBeRebuiltEndsTheDialogUnconfirmed) {
+    const struct {
+        const char* name;
+        std::function<void(DialogDriver&)> act;
+    } handlers[] = {
+        {"media change", [](DialogDriver& d) { d.select(IDC_MEDIA_TYPE, 1); }},
+        {"priority change", [](DialogDriver& d) { d.select(IDC_PRINT_PRIORITY, 0); }},
+        {"quality change", [](DialogDriver& d) { d.select(IDC_PRINT_QUALITY, 0); }},
+        {"Defaults", [](DialogDriver& d) { d.click(IDC_CUSTOM_DEFAULTS); }},
+    };
+    // Device_ID 1: the TK2200's file.
+    const std::filesystem::path file = printers.database_path("LXDB2200.CIP");
+    const std::filesystem::path kept = file.string() + ".kept";
+    std::filesystem::copy_file(file, kept);
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+    } losses[] = {
+        {"removed", [&] { std::filesystem::remove(file); }},
+        {"cut short", [&] { std::filesystem::resize_file(file, 100); }},
+    };
+    for (const auto& loss : losses) {
+        for (const auto& handler : handlers) {
+            SCOPED_TRACE(testing::Message() << loss.name << ", " << handler.name);
+            std::filesystem::copy_file(kept, file,
+                                       std::filesystem::copy_options::overwrite_existing);
+            platform::clear_message_boxes();
+            HWND dialog = nullptr;
+            EXPECT_EQ(run_dialog({},
+                                 [&](DialogDriver& d) {
+                                     dialog = d.window();
+                                     loss.spoil();
+                                     handler.act(d);
+                                     EXPECT_TRUE(d.ended());
+                                 }),
+                      IDCANCEL);
+            EXPECT_TRUE(writes.empty());
+            ASSERT_EQ(platform::message_boxes().size(), 1u);
+            const platform::MessageBoxRecord& box = platform::message_boxes()[0];
+            EXPECT_EQ(box.owner, dialog);
+            EXPECT_EQ(box.caption, u"Printing failed.");
+            EXPECT_EQ(box.type, MB_ICONERROR);
+            EXPECT_EQ(box.text, u"The Tessaplot Printer Driver for TK2200 is either not installed "
+                                u"correctly or not installed at all. Please install.");
+        }
+    }
 }
 
 } // namespace
