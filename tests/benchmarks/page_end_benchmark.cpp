@@ -97,8 +97,7 @@ struct Installation {
 
     Installation() {
         AfxGetStaticModuleState()->m_hCurrentInstanceHandle = driver.module();
-        theApp.m_hResourceDll =
-            LoadLibraryW(test_support::wide_path(plugin_folder() / "rstdvex10_10Res.dll").c_str());
+        theApp.m_hResourceDll = LoadLibraryW(english_resource_library().c_str());
         for (const int model : {2100, 2200}) {
             driver.install_database(media_db_fixture::sample_database_file_name(model),
                                     media_db_fixture::built_sample_database(model));

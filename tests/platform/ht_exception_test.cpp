@@ -5,11 +5,9 @@
 #include "platform/host/ht_exception.h"
 #include "platform/win/libraries.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tests/support/plotter_model/plugin_files.h"
 
 namespace {
-
-const std::u16string english_resources =
-    test_support::wide_path(std::filesystem::path(RSTDV_PLUGIN_DIR) / "rstdvex10_10Res.dll");
 
 TEST(HtExceptionTest, CarriesItsTextsAndSeverity) {
     const HT_Error error(nullptr, 100, u"where", u"what", u"$Workfile: x $");
@@ -42,7 +40,7 @@ TEST(HtExceptionTest, TraceHoldsAtMost32LabelsAndIsCopied) {
 }
 
 TEST(HtExceptionTest, ExplainsItselfWithTheResourceLibrarysText) {
-    const HMODULE resources = LoadLibraryW(english_resources.c_str());
+    const HMODULE resources = LoadLibraryW(english_resource_library().c_str());
     ASSERT_NE(resources, nullptr);
     const HT_Error error(resources, 100, u"where", u"pCF", u"");
     EXPECT_STREQ(error.what(), "An object could not be created. [where: pCF]");

@@ -5,13 +5,11 @@
 
 #include "platform/win/libraries.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tests/support/plotter_model/plugin_files.h"
 
 namespace {
 
 using platform::LibraryEvent;
-
-const std::u16string english_resources =
-    test_support::wide_path(std::filesystem::path(RSTDV_PLUGIN_DIR) / "rstdvex10_10Res.dll");
 
 class LibrariesTest : public testing::Test {
   protected:
@@ -23,14 +21,14 @@ TEST_F(LibrariesTest, LoadsOnlyByAbsolutePath) {
     EXPECT_EQ(LoadLibraryW(u"Res.dll"), nullptr);
     EXPECT_EQ(LoadLibraryW(nullptr), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
-    EXPECT_EQ(LoadLibraryW((english_resources + u".missing").c_str()), nullptr);
+    EXPECT_EQ(LoadLibraryW((english_resource_library() + u".missing").c_str()), nullptr);
     ASSERT_EQ(platform::library_events().size(), 4u);
     EXPECT_EQ(platform::library_events()[0].kind, LibraryEvent::Kind::load_refused);
 }
 
 TEST_F(LibrariesTest, CountsLoadsOfTheSameLibrary) {
-    const HMODULE first = LoadLibraryW(english_resources.c_str());
-    const HMODULE second = LoadLibraryW(english_resources.c_str());
+    const HMODULE first = LoadLibraryW(english_resource_library().c_str());
+    const HMODULE second = LoadLibraryW(english_resource_library().c_str());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
     EXPECT_TRUE(FreeLibrary(first));
@@ -44,7 +42,7 @@ TEST_F(LibrariesTest, CountsLoadsOfTheSameLibrary) {
 }
 
 TEST_F(LibrariesTest, LoadStringCopiesAndCutsLikeWindows) {
-    const HMODULE resources = LoadLibraryW(english_resources.c_str());
+    const HMODULE resources = LoadLibraryW(english_resource_library().c_str());
     ASSERT_NE(resources, nullptr);
     char16_t buffer[64];
     EXPECT_EQ(LoadStringW(resources, 2, buffer, 64), 6);
@@ -59,15 +57,15 @@ TEST_F(LibrariesTest, LoadStringCopiesAndCutsLikeWindows) {
 }
 
 TEST_F(LibrariesTest, ModuleFileNameIsCutToTheBuffer) {
-    const HMODULE resources = LoadLibraryW(english_resources.c_str());
+    const HMODULE resources = LoadLibraryW(english_resource_library().c_str());
     ASSERT_NE(resources, nullptr);
-    const auto length = static_cast<DWORD>(english_resources.size());
+    const auto length = static_cast<DWORD>(english_resource_library().size());
     std::u16string buffer(length + 1, u'#');
     EXPECT_EQ(GetModuleFileNameW(resources, buffer.data(), length + 1), length);
-    EXPECT_EQ(buffer.c_str(), english_resources);
+    EXPECT_EQ(buffer.c_str(), english_resource_library());
     EXPECT_EQ(GetModuleFileNameW(resources, buffer.data(), length), length);
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
-    EXPECT_EQ(buffer.c_str(), english_resources.substr(0, length - 1));
+    EXPECT_EQ(buffer.c_str(), english_resource_library().substr(0, length - 1));
     EXPECT_EQ(GetModuleFileNameW(resources, buffer.data(), 0), 0u);
     FreeLibrary(resources);
     EXPECT_GT(GetModuleFileNameW(nullptr, buffer.data(), length + 1), 0u);

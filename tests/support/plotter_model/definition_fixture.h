@@ -31,8 +31,7 @@ class DefinitionTest : public testing::Test {
 
     void SetUp() override {
         AfxGetStaticModuleState()->m_hCurrentInstanceHandle = installation.module();
-        theApp.m_hResourceDll =
-            LoadLibraryW(test_support::wide_path(plugin_folder() / "rstdvex10_10Res.dll").c_str());
+        theApp.m_hResourceDll = LoadLibraryW(english_resource_library().c_str());
         ASSERT_NE(theApp.m_hResourceDll, nullptr);
         platform::clear_message_boxes();
         g_db_warning_shown = 0;
