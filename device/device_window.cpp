@@ -1,9 +1,9 @@
 #include "device/device_window.h"
 
-#include <cmath>
 #include <limits>
 
 #include "device/pixel_rounding.h"
+#include "shared/plot_choices.h"
 
 namespace {
 
@@ -12,14 +12,6 @@ constexpr std::int32_t resolution_without_millimetres = 100;
 bool fits(std::int64_t value) {
     return value >= std::numeric_limits<std::int32_t>::min() &&
            value <= std::numeric_limits<std::int32_t>::max();
-}
-
-// The truncated dots per inch; null when that is no 32-bit value.
-std::optional<std::int32_t> whole_dots_per_inch(float dpi) {
-    if (!std::isfinite(dpi) || !fits(static_cast<std::int64_t>(std::trunc(double{dpi})))) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(dpi);
 }
 
 // Round(high) - round(low), one less in millimetres.
@@ -39,7 +31,7 @@ std::optional<DeviceWindow> device_window(const HT_Printable_Area& area,
     DeviceWindow window;
     window.printable_area = area;
     if (millimetre_resolution != nullptr) {
-        const auto dpi = whole_dots_per_inch(millimetre_resolution->x);
+        const auto dpi = whole_dots_per_inch(*millimetre_resolution);
         if (!dpi) {
             return std::nullopt;
         }

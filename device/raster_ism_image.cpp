@@ -324,8 +324,11 @@ void StripDrawer::draw_strip(const Ism_Strip& strip, std::int64_t rows, std::int
     }
     Atil::RowProviderInterface* strip_rows = m_temporary.get_row_reader(0, 0);
     if (strip_rows != nullptr) {
-        page->paste(*strip_rows, Atil::Offset{static_cast<std::int32_t>(m_x),
-                                              static_cast<std::int32_t>(top_row)});
+        // The paste flag is set for 8-bit strips only.
+        page->paste(
+            *strip_rows,
+            Atil::Offset{static_cast<std::int32_t>(m_x), static_cast<std::int32_t>(top_row)},
+            m_form == StripForm::index8_temporary);
     }
 }
 

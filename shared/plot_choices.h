@@ -3,6 +3,7 @@
 // What the user chose in the host's plot configuration, as the raster device
 // and the Custom Properties dialog both read it.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/host/capability_parts.h"
@@ -16,3 +17,8 @@ std::int32_t media_source_number(std::u16string_view source_name) noexcept;
 // when the entry or the resolution index names none.
 const HT_Resolution* chosen_resolution(const HT_ResColorMem_Capabilities& entries,
                                        const HT_ResColorMem_Configuration& chosen) noexcept;
+
+// The x resolution truncated to whole dots per inch: the resolution the
+// device renders at and the one the dialog lists qualities for. Null when
+// it is not a number, infinite or beyond the 32-bit range.
+std::optional<std::int32_t> whole_dots_per_inch(const HT_Resolution& resolution) noexcept;

@@ -4,6 +4,7 @@
 #include "resources/builds/language_build.h"
 #include "shared/clip_id.h"
 #include "shared/language_tables.h"
+#include "shared/plot_choices.h"
 #include "shared/quality_table_builder.h"
 #include "ui/build_texts.h"
 #include "ui/dialog_controls.h"
@@ -22,7 +23,8 @@ std::int32_t CDlgCustomSettings::FillPrintQualityList(const std::u16string& fail
         }
         const std::uint16_t medium = clip_id_media_id(m_clip_id);
         // The device's resolution rule: the x resolution as a whole number.
-        const auto resolution = static_cast<std::int32_t>(m_dpi.x);
+        // One without a whole value is no resolution; 0 matches no quality.
+        const std::int32_t resolution = whole_dots_per_inch(m_dpi).value_or(0);
         if (const std::uint32_t priority = SelectStoredPriority(database.get());
             priority != 0 &&
             (build_quality_tables(tables, database.get(), medium, resolution) != 1 ||

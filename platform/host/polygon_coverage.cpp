@@ -32,6 +32,12 @@ void for_each_covered_pixel(std::span<const HT_Coverage_Point> polygon,
         low = std::min(low, point.y);
         high = std::max(high, point.y);
     }
+    // While every edge's height is a finite double, an edge's crossing is a
+    // number (at worst an infinity, which the bounds clamp); an infinite
+    // height could make it infinity over infinity, which is none.
+    if (!std::isfinite(high - low)) {
+        return;
+    }
     const auto first_row = std::max<std::int64_t>(
         first_pixel_from(clamped(low, bounds.y_min, bounds.y_max)), bounds.y_min);
     const auto last_row = std::min<std::int64_t>(

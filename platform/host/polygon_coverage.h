@@ -26,7 +26,9 @@ struct HT_Pixel_Bounds {
 
 // Calls cover(x, y) for every covered pixel within the bounds, row by row
 // from the lowest y, each row from the left. The polygon's last vertex joins
-// its first; one of fewer than three vertices covers nothing.
+// its first; one of fewer than three vertices covers nothing, and so does
+// one with a vertex that is not finite or whose height exceeds the largest
+// double.
 void for_each_covered_pixel(std::span<const HT_Coverage_Point> polygon,
                             const HT_Pixel_Bounds& bounds,
                             const std::function<void(std::int32_t x, std::int32_t y)>& cover);

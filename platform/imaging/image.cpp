@@ -84,7 +84,8 @@ std::unique_ptr<RowProviderInterface> Image::rowProvider(const Size& size,
         new (std::nothrow) ImageRowProvider(pixelRows(), topLeft, region));
 }
 
-void Image::paste(RowProviderInterface& rows, const Offset& at) noexcept {
+void Image::paste(RowProviderInterface& rows, const Offset& at, bool flag) noexcept {
+    Instrumentation::countPaste(flag);
     if (rows.bitsPerPixel() != m_model->bitsPerPixel()) {
         return;
     }

@@ -44,8 +44,9 @@ class Image {
 
     // Writes the provider's remaining rows into this image with the first
     // row's first pixel at `at`; what falls outside the image is dropped.
-    // Rows of another pixel depth are not pasted.
-    void paste(RowProviderInterface& rows, const Offset& at) noexcept;
+    // Rows of another pixel depth are not pasted. The flag changes nothing
+    // here: the test controls count the pastes given each value of it.
+    void paste(RowProviderInterface& rows, const Offset& at, bool flag) noexcept;
 
   private:
     PixelRows pixelRows() const noexcept;

@@ -12,5 +12,6 @@ bool imagesReportInvalid() noexcept;
 void countImage(int change) noexcept;
 void countContext(int change) noexcept;
 void countRowProvider(int change) noexcept;
+void countPaste(bool flag) noexcept;
 
 } // namespace Atil::Instrumentation

@@ -12,6 +12,7 @@ bool g_imagesInvalid = false;
 int g_liveImages = 0;
 int g_liveContexts = 0;
 int g_liveRowProviders = 0;
+int g_pastesFlagged[2] = {};
 
 } // namespace
 
@@ -47,6 +48,10 @@ int liveRowProviders() noexcept {
     return g_liveRowProviders;
 }
 
+int pastesFlagged(bool flag) noexcept {
+    return g_pastesFlagged[flag ? 1 : 0];
+}
+
 } // namespace Atil::TestControls
 
 namespace Atil::Instrumentation {
@@ -80,6 +85,10 @@ void countContext(int change) noexcept {
 
 void countRowProvider(int change) noexcept {
     g_liveRowProviders += change;
+}
+
+void countPaste(bool flag) noexcept {
+    ++g_pastesFlagged[flag ? 1 : 0];
 }
 
 } // namespace Atil::Instrumentation

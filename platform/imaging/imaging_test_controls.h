@@ -1,8 +1,9 @@
 #pragma once
 
 // Controls through which tests reach the imaging failures that a real
-// machine gives only rarely, and counts of the objects alive. The state is
-// process-wide; tests that change it call reset() when done.
+// machine gives only rarely, and counts of the objects alive and of the
+// pastes. The state is process-wide; tests that change it call reset() when
+// done.
 namespace Atil::TestControls {
 
 // Lets the next `count` image constructions succeed and makes every one after
@@ -18,5 +19,7 @@ void reset() noexcept;
 int liveImages() noexcept;
 int liveContexts() noexcept;
 int liveRowProviders() noexcept;
+// The pastes asked for so far with the flag true, or with it false.
+int pastesFlagged(bool flag) noexcept;
 
 } // namespace Atil::TestControls

@@ -14,6 +14,9 @@ namespace {
 using hostsim::Step;
 using Window = RasterDriverTestAccess::Window;
 
+constexpr float infinity = std::numeric_limits<float>::infinity();
+constexpr float largest = std::numeric_limits<float>::max();
+
 TEST(PixelRoundingTest, HalvesRoundAwayFromZeroButNegativeHalvesTowardIt) {
     const struct {
         double value;
@@ -184,10 +187,13 @@ void set_area(const RasterDriverTestAccess& device, float x_max) {
     own_media(device).set_printable_area({0, x_max, 0, 10});
 }
 
-void set_resolution(const RasterDriverTestAccess& device, float dpi) {
-    HT_ResColorMem_Capabilities entries;
-    entries.set_entries({{1, 4, {{dpi, dpi}}}});
-    device.own_capabilities().set_res_color_mem_capabilities(&entries);
+// Replaces the chosen resolution with the given one.
+std::function<void(const RasterDriverTestAccess&)> resolution(const HT_Resolution& dpi) {
+    return [dpi](const RasterDriverTestAccess& device) {
+        HT_ResColorMem_Capabilities entries;
+        entries.set_entries({{1, 4, {dpi}}});
+        device.own_capabilities().set_res_color_mem_capabilities(&entries);
+    };
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,10 +231,15 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const auto& d) { own_choice(d).set_selected_resolution(-1); }},
         MissingPiece{"NotANumberArea", [](const auto& d) { set_area(d, std::nanf("")); }},
         MissingPiece{"AreaBeyondIntegers", [](const auto& d) { set_area(d, 1e12f); }},
-        MissingPiece{
-            "InfiniteResolution",
-            [](const auto& d) { set_resolution(d, std::numeric_limits<float>::infinity()); }},
-        MissingPiece{"ResolutionBeyondIntegers", [](const auto& d) { set_resolution(d, 3e9f); }}),
+        MissingPiece{"InfiniteArea", [](const auto& d) { set_area(d, infinity); }},
+        MissingPiece{"InfiniteResolution", resolution({infinity, infinity})},
+        MissingPiece{"ResolutionBeyondIntegers", resolution({3e9f, 3e9f})},
+        MissingPiece{"NotANumberResolution", resolution({std::nanf(""), 300})},
+        MissingPiece{"NegativeInfiniteResolution", resolution({-infinity, 300})},
+        MissingPiece{"LargestResolution", resolution({largest, 300})},
+        MissingPiece{"LowestResolution", resolution({-largest, 300})},
+        MissingPiece{"NotANumberYResolution", resolution({300, std::nanf("")})},
+        MissingPiece{"LargestYResolution", resolution({300, largest})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceWindowTest, WithoutADefinition) {

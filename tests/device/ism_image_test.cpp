@@ -370,6 +370,46 @@ TEST_F(DrawingTest, TemporaryImageStripsArePastedAtTheirTopLeft) {
     }
 }
 
+// Each strip built in a temporary image is pasted with the flag set for
+// 8-bit strips and clear for the others; strips drawn directly are not
+// pasted.
+TEST_F(DrawingTest, PasteFlagIsSetForEightBitStripsOnly) {
+    const struct {
+        const char* name;
+        int color_system;
+        bool direct;
+        bool contour;
+        std::int32_t width;
+        std::int32_t height;
+        std::size_t strips;
+        int flagged;
+        int unflagged;
+    } cases[] = {
+        {"Index8", 0, false, false, 1000, 525, 2, 2, 0},
+        {"Rgb32Temporary", 1, false, false, 1310, 101, 2, 0, 2},
+        {"OneBit", 2, false, true, 100, 50, 1, 0, 1},
+        {"Rgb32Direct", 1, true, false, 1310, 101, 2, 0, 0},
+        {"TwoBitDirect", 2, false, false, 1000, 525, 2, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const DrawingPage page(c.color_system, 300, kWhite);
+        if (c.contour) {
+            page.rendition()->set_clip_contour(whole_page_contour());
+        }
+        HT_Image_Source source(c.width, c.height,
+                               [](std::int32_t, std::int32_t) { return kOpaqueBlack; });
+        source.record().direct = c.direct ? 1 : 0;
+        const int flagged_before = Atil::TestControls::pastesFlagged(true);
+        const int unflagged_before = Atil::TestControls::pastesFlagged(false);
+        raster_plotter_draw_dci_ism_image(page.device(), page.rendition(), {0, 0, 0},
+                                          &source.record());
+        EXPECT_EQ(source.requests().size(), c.strips) << c.name;
+        EXPECT_EQ(Atil::TestControls::pastesFlagged(true) - flagged_before, c.flagged) << c.name;
+        EXPECT_EQ(Atil::TestControls::pastesFlagged(false) - unflagged_before, c.unflagged)
+            << c.name;
+    }
+}
+
 // A 32-bit image of 1310 x 101 in two strips of 100 and 1 rows, the last in
 // an image of its own, placed so that the page shows where the strips meet
 // (device row 5); its pixels carry their row from the top in red and their

@@ -190,7 +190,7 @@ TEST_F(ImagingTest, PasteWritesTheProvidedRowsAtTheOffsetCutToTheImage) {
     }
     auto page = make_image(8, 6, 4);
     auto rows = strip->rowProvider(strip->size(), {0, 0});
-    page->paste(*rows, {-1, 2});
+    page->paste(*rows, {-1, 2}, false);
     EXPECT_EQ(bytes_of(*page), (std::vector<std::uint8_t>{
                                    0,    0,    0,    0, 0, 0, //
                                    0,    0,    0,    0, 0, 0, //
@@ -201,7 +201,7 @@ TEST_F(ImagingTest, PasteWritesTheProvidedRowsAtTheOffsetCutToTheImage) {
     // The rows of another depth are not pasted.
     auto rgba_page = make_image(32, 6, 4);
     rows = strip->rowProvider(strip->size(), {0, 0});
-    rgba_page->paste(*rows, {0, 0});
+    rgba_page->paste(*rows, {0, 0}, false);
     EXPECT_TRUE(all_zero(bytes_of(*rgba_page)));
 }
 
@@ -213,7 +213,7 @@ TEST_F(ImagingTest, OneBitPasteLandsAtAnOffsetInsideAByte) {
     }
     auto page = make_image(1, 16, 3);
     auto rows = strip->rowProvider(strip->size(), {0, 0});
-    page->paste(*rows, {3, 1});
+    page->paste(*rows, {3, 1}, true);
     auto page_context = page->createContext();
     for (std::int32_t y = 0; y < 3; ++y) {
         for (std::int32_t x = 0; x < 16; ++x) {

@@ -78,6 +78,13 @@ TEST(PolygonCoverageTest, EvenOddWithinTheBounds) {
     EXPECT_TRUE(coverage({{{0, 0}, {4, 0}, {0, NAN}}}).empty());
 }
 
+// A polygon taller than the largest double covers nothing: some of its
+// edges' crossings would be infinity over infinity.
+TEST(PolygonCoverageTest, PolygonsTallerThanTheLargestDoubleCoverNothing) {
+    EXPECT_TRUE(coverage({{{-1e308, -1e308}, {1e308, -1e308}, {0, 1e308}}}).empty());
+    EXPECT_TRUE(coverage({{{-1e308, 1e308}, {1e308, -1e308}, {0, -1e308}}}).empty());
+}
+
 // A device whose window is 9 x 9 and whose actions log what reaches them.
 class PaintedDevice : public HT_Plotter_Device_Data {
   public:

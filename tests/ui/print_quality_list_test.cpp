@@ -3,6 +3,8 @@
 // the list left empty when nothing is printable.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,9 +102,14 @@ TEST_F(PrintQualityListTest, NothingPrintableLeavesTheListEmptyAndTheValuesZero)
         float dpi;
         std::int32_t opt_mode;
     };
-    // No level at 300 or 600 dpi; a resolution of neither; no priority to select.
-    for (const Case& c :
-         {Case{702, 300, 2}, Case{700, 1200, 2}, Case{703, 300, 2}, Case{700, 300, 0}}) {
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    // No level at 300 or 600 dpi; a resolution of neither, or none that is a
+    // whole number; no priority to select.
+    for (const Case& c : {Case{702, 300, 2}, Case{700, 1200, 2}, Case{700, std::nanf(""), 2},
+                          Case{700, infinity, 2}, Case{700, -infinity, 2},
+                          Case{700, std::numeric_limits<float>::max(), 2},
+                          Case{700, std::numeric_limits<float>::lowest(), 2}, Case{703, 300, 2},
+                          Case{700, 300, 0}}) {
         SCOPED_TRACE(testing::Message() << c.medium << " at " << c.dpi << ", " << c.opt_mode);
         BuilderHarness dialog;
         dialog.m_clip_print_method = 4;

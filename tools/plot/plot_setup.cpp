@@ -8,6 +8,7 @@
 #include "platform/win/user_input.h"
 #include "platform/win/window_manager.h"
 #include "shared/custom_keys.h"
+#include "shared/plot_choices.h"
 #include "tests/support/ui/scripted_user.h"
 #include "tools/hostsim/custom_properties.h"
 #include "ui/resource_ids.h"
@@ -130,7 +131,7 @@ bool plot_configuration(const HT_Plotter_Definition& definition, const PlotOptio
                 continue;
             }
             for (std::size_t i = 0; i < all[entry].resolutions.size(); ++i) {
-                if (static_cast<int>(all[entry].resolutions[i].x) == options.resolution) {
+                if (whole_dots_per_inch(all[entry].resolutions[i]) == options.resolution) {
                     chosen = {static_cast<int>(entry), static_cast<int>(i)};
                     break;
                 }
