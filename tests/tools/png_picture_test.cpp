@@ -1,5 +1,5 @@
 // A user's picture as the plot command reads it: the numbers the file
-// stores, 16-bit samples scaled to 8 bits, composed over white.
+// stores, 16-bit samples scaled to 8 bits, composed over white as light.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -42,14 +42,14 @@ TEST_F(PngPictureTest, ReadsTheStoredNumbersComposedOverWhite) {
         {"16-bit grey scaled and rounded",
          {6, 1, PNG_COLOR_TYPE_GRAY, 16, {0, 128, 129, 32767, 128 * 257, 65535}},
          {0xFF000000, 0xFF000000, 0xFF010101, 0xFF7F7F7F, 0xFF808080, 0xFFFFFFFF}},
-        // (v x a + 255 x (255 - a)) / 255 rounded.
+        // Composed as light: 255 x (a x (v / 255)^2.2 + 1 - a)^(1 / 2.2), a
+        // the alpha over 255; black half covering white is 186, not 127.
         {"8-bit grey with alpha",
          {4, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {0, 128, 200, 0, 10, 255, 100, 100}},
-         {0xFF7F7F7F, 0xFFFFFFFF, 0xFF0A0A0A, 0xFFC2C2C2}},
-        // Composed at 16 bits, then scaled.
+         {0xFFBABABA, 0xFFFFFFFF, 0xFF0A0A0A, 0xFFD3D3D3}},
         {"16-bit colour with alpha",
          {2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {65535, 0, 32896, 32896, 1000, 2000, 3000, 0}},
-         {0xFFFF7FBF, 0xFFFFFFFF}},
+         {0xFFFFBACB, 0xFFFFFFFF}},
         {"16-bit colour, interlaced",
          {3,
           3,

@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <array>
 #include <cerrno>
+#include <cmath>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -82,19 +84,35 @@ struct RowLayout {
     std::size_t row_bytes = 0;
 };
 
-// A sample composed over white: (v x a + m x (m - a)) / m, rounded.
-std::uint32_t over_white(std::uint32_t value, std::uint32_t alpha, std::uint32_t largest) {
-    const std::uint64_t sum =
-        std::uint64_t{value} * alpha + std::uint64_t{largest} * (largest - alpha) + largest / 2;
-    return static_cast<std::uint32_t>(sum / largest);
+// A sample as 8 bits, composed over white as light: the samples taken as
+// light to the power 1 / 2.2 (which sRGB nearly is), (a x (v / m)^2.2 +
+// 1 - a)^(1 / 2.2) with a the alpha over m, the largest sample. An opaque
+// sample keeps its number: as it is in 8 bits, v x 255 / 65535 rounded in 16.
+std::uint32_t composed(std::uint32_t value, std::uint32_t alpha, std::uint32_t largest) {
+    if (alpha == largest) {
+        return largest == 255 ? value : (value * 255 + 32767) / 65535;
+    }
+    const double opacity = static_cast<double>(alpha) / largest;
+    const double light =
+        opacity * std::pow(static_cast<double>(value) / largest, 2.2) + 1 - opacity;
+    return static_cast<std::uint32_t>(std::lround(255 * std::pow(light, 1 / 2.2)));
 }
 
-// A 16-bit sample as 8 bits: v x 255 / 65535, rounded.
-std::uint32_t to_8_bits(std::uint32_t sample) {
-    return (sample * 255 + 32767) / 65535;
+// Every 8-bit sample and alpha composed, worked out once: index alpha x 256
+// + sample.
+const std::array<std::uint8_t, 65536>& composed_8_bits() {
+    static const std::array<std::uint8_t, 65536> table = [] {
+        std::array<std::uint8_t, 65536> built{};
+        for (std::uint32_t i = 0; i < built.size(); ++i) {
+            built[i] = static_cast<std::uint8_t>(composed(i & 0xFF, i >> 8, 255));
+        }
+        return built;
+    }();
+    return table;
 }
 
 void compose_row(const png_byte* row, const RowLayout& layout, std::uint32_t* pixels) {
+    const std::array<std::uint8_t, 65536>& table = composed_8_bits();
     for (png_uint_32 x = 0; x < layout.width; ++x) {
         std::uint32_t rgb[3];
         if (layout.bit_depth == 16) {
@@ -103,12 +121,12 @@ void compose_row(const png_byte* row, const RowLayout& layout, std::uint32_t* pi
                 return std::uint32_t{p[2 * i]} << 8 | p[2 * i + 1];
             };
             for (std::size_t i = 0; i < 3; ++i) {
-                rgb[i] = to_8_bits(over_white(sample(i), sample(3), 65535));
+                rgb[i] = composed(sample(i), sample(3), 65535);
             }
         } else {
             const png_byte* p = row + x * channels;
             for (std::size_t i = 0; i < 3; ++i) {
-                rgb[i] = over_white(p[i], p[3], 255);
+                rgb[i] = table[std::size_t{p[3]} << 8 | p[i]];
             }
         }
         pixels[x] = 0xFF000000u | rgb[0] << 16 | rgb[1] << 8 | rgb[2];

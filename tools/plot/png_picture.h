@@ -7,9 +7,10 @@
 // The samples are taken as the numbers the file stores, whatever gamma or
 // colour chunks it has: 8-bit samples as they are, 16-bit samples scaled to
 // 8 bits (v x 255 / 65535, rounded), palettes and samples of fewer bits as
-// their 8-bit values. A pixel with alpha a (of the largest sample m) is
-// composed over white at the file's depth, (v x a + m x (m - a)) / m
-// rounded, before it is scaled.
+// their 8-bit values. A pixel that is not opaque is composed over white as
+// light, the samples taken as light to the power 1 / 2.2: each sample v
+// with alpha a, both over the largest sample m, gives
+// 255 x (a/m x (v/m)^2.2 + 1 - a/m)^(1/2.2), rounded.
 #include <cstdint>
 #include <filesystem>
 #include <string>
