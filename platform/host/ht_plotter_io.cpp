@@ -9,6 +9,7 @@ namespace {
 struct State {
     Faults armed;
     std::vector<std::shared_ptr<Record>> made;
+    Receiver receiver;
 };
 
 State& state() {
@@ -28,6 +29,10 @@ const std::vector<std::shared_ptr<Record>>& made() {
 
 void reset() {
     state() = State{};
+}
+
+void set_receiver(Receiver receiver) {
+    state().receiver = std::move(receiver);
 }
 
 } // namespace plotter_output
@@ -75,7 +80,12 @@ std::uint32_t HT_Std_Plotter_IO::write(const void* data, std::uint32_t length) {
             written = length / 2;
         }
         const auto* bytes = static_cast<const std::uint8_t*>(data);
-        if (written > 0 && !record.faults.discard_bytes) {
+        if (written == 0 || record.faults.discard_bytes) {
+            return written;
+        }
+        if (const plotter_output::Receiver& receiver = plotter_output::state().receiver) {
+            receiver(bytes, written);
+        } else {
             record.bytes.insert(record.bytes.end(), bytes, bytes + written);
         }
         return written;

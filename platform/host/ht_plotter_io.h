@@ -4,8 +4,10 @@
 // standard one, made by the host standard factory's HD_Create_Plotter_IO,
 // is open from a page start until its close, and keeps a record of every
 // call in a shared record that outlives it, so that a test or the host
-// simulator can read afterwards what the device sent.
+// simulator can read afterwards what the device sent (or hands the bytes
+// to a receiver as they come).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +58,15 @@ void arm(const Faults& faults);
 // The records of the outputs made since the last reset, in order of making.
 const std::vector<std::shared_ptr<Record>>& made();
 void reset();
+
+// A host program that passes the job on as it arrives instead of keeping
+// it: while a receiver is set, the bytes every output writes go to it, in
+// order, and no record keeps them (the record still logs each call and its
+// size). A receiver that runs out of memory (std::bad_alloc) makes the
+// write write nothing, as an output that cannot take the bytes does. An
+// empty receiver (and reset) lets the records keep the bytes again.
+using Receiver = std::function<void(const std::uint8_t* bytes, std::uint32_t length)>;
+void set_receiver(Receiver receiver);
 
 } // namespace plotter_output
 

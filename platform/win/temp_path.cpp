@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/win/files.h"
@@ -24,23 +26,12 @@ std::filesystem::path users_folder() {
     return parent / ("rstdv-" + std::to_string(geteuid()));
 }
 
-// Makes the folder when it is not there, then accepts it only as a real
-// folder of the user's own that nobody else may enter.
-bool private_folder(const std::filesystem::path& folder) {
-    if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
-        return false;
-    }
-    struct stat status {};
-    return ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
-           status.st_uid == geteuid() && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-}
-
 } // namespace
 
 DWORD GetTempPathW(DWORD buffer_length, LPWSTR buffer) noexcept {
     try {
         const std::filesystem::path folder = configured_folder().value_or(users_folder());
-        if (!private_folder(folder)) {
+        if (platform::temp_folder_problem(folder)) {
             SetLastError(ERROR_ACCESS_DENIED);
             return 0;
         }
@@ -64,6 +55,34 @@ namespace platform {
 
 void set_temp_folder(std::optional<std::filesystem::path> folder) {
     configured_folder() = std::move(folder);
+}
+
+// Makes the folder when it is not there, then accepts it only as a real
+// folder of the user's own that nobody else may enter.
+std::optional<std::string> temp_folder_problem(const std::filesystem::path& folder) {
+    if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+        return std::string("cannot be made: ") + std::strerror(errno);
+    }
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0) {
+        return std::string("cannot be examined: ") + std::strerror(errno);
+    }
+    if (S_ISLNK(status.st_mode)) {
+        return "is a symbolic link";
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return "is not a folder";
+    }
+    if (status.st_uid != geteuid()) {
+        return "belongs to another user";
+    }
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        char mode[64];
+        std::snprintf(mode, sizeof mode, "is open to other users (mode %04o)",
+                      static_cast<unsigned>(status.st_mode & 07777));
+        return mode;
+    }
+    return std::nullopt;
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 // the driver never writes its files where others can reach them.
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/windows_types.h"
 
@@ -22,5 +23,11 @@ namespace platform {
 // Test control: the folder to give in place of the user's own, checked and
 // made the same way; nullopt gives the user's own again.
 void set_temp_folder(std::optional<std::filesystem::path> folder);
+
+// What keeps the folder from being the user's temporary folder, as the end
+// of a sentence that names it ("is a symbolic link"), after making it when
+// it is not there; nullopt when it can be. GetTempPathW gives a folder only
+// when there is nothing.
+std::optional<std::string> temp_folder_problem(const std::filesystem::path& folder);
 
 } // namespace platform

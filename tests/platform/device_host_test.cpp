@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,38 @@ TEST(PlotterOutputTest, RecordsWhatItWasAskedAndMisbehavesOnRequest) {
     EXPECT_EQ(std::string(record->bytes.begin(), record->bytes.end()), "abcdefij");
     EXPECT_EQ(record->write_sizes, (std::vector<std::uint32_t>{4, 4, 2, 1}));
     EXPECT_EQ(record->definition, &definition);
+    plotter_output::reset();
+}
+
+// A receiver takes the bytes as they are written; the record logs the calls
+// but keeps none of the bytes, and a receiver out of memory fails the write.
+TEST(PlotterOutputTest, AReceiverTakesTheBytesInPlaceOfTheRecord) {
+    plotter_output::reset();
+    plotter_output::arm({.short_write_at = 2});
+    std::string received;
+    plotter_output::set_receiver([&](const std::uint8_t* bytes, std::uint32_t length) {
+        if (received.size() + length > 8) {
+            throw std::bad_alloc();
+        }
+        received.append(reinterpret_cast<const char*>(bytes), length);
+    });
+    const HT_Std_Plotter_Class_Factory factory;
+    std::unique_ptr<HT_Plotter_IO> output(factory.HD_Create_Plotter_IO({}));
+    ASSERT_NE(output, nullptr);
+    const std::shared_ptr<plotter_output::Record> record = plotter_output::made().at(0);
+    output->page_start(nullptr);
+    EXPECT_EQ(output->write("abcd", 4), 4u);
+    EXPECT_EQ(output->write("efgh", 4), 2u);
+    EXPECT_EQ(output->write("ij", 2), 2u);
+    EXPECT_EQ(output->write("k", 1), 0u) << "the receiver has no room";
+    EXPECT_EQ(received, "abcdefij");
+    EXPECT_TRUE(record->bytes.empty());
+    EXPECT_EQ(record->write_sizes, (std::vector<std::uint32_t>{4, 4, 2, 1}));
+
+    plotter_output::set_receiver(nullptr);
+    EXPECT_EQ(output->write("lm", 2), 2u);
+    EXPECT_EQ(std::string(record->bytes.begin(), record->bytes.end()), "lm");
+    EXPECT_EQ(received, "abcdefij");
     plotter_output::reset();
 }
 

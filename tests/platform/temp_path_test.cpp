@@ -46,6 +46,7 @@ TEST_F(TempPathTest, MakesAPrivateFolderAndGivesItWithATrailingBackslash) {
     ASSERT_TRUE(path);
     EXPECT_EQ(*path, test_support::wide_path(folder) + u"\\");
     EXPECT_EQ(mode_of(folder), 0700u);
+    EXPECT_EQ(platform::temp_folder_problem(folder), std::nullopt);
 
     // The driver's files are made inside by the path as given.
     std::FILE* file = _wfopen((*path + u"csc1.dat").c_str(), u"wb");
@@ -57,10 +58,12 @@ TEST_F(TempPathTest, MakesAPrivateFolderAndGivesItWithATrailingBackslash) {
     EXPECT_EQ(temp_path(), path);
 }
 
+// Each refusal says what is wrong with the folder.
 TEST_F(TempPathTest, RefusesAFolderOthersCanReachOrThatIsNotItsOwn) {
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> make;
+        const char* problem;
         const char* where = "temp";
     };
     const auto folder_of_mode = [](mode_t mode) {
@@ -70,20 +73,25 @@ TEST_F(TempPathTest, RefusesAFolderOthersCanReachOrThatIsNotItsOwn) {
         };
     };
     const Case cases[] = {
-        {"writable by everyone", folder_of_mode(0777)},
-        {"the shared kind with the sticky bit", folder_of_mode(01777)},
-        {"readable by the group", folder_of_mode(0740)},
-        {"open to others", folder_of_mode(0701)},
+        {"writable by everyone", folder_of_mode(0777), "is open to other users (mode 0777)"},
+        {"the shared kind with the sticky bit", folder_of_mode(01777),
+         "is open to other users (mode 1777)"},
+        {"readable by the group", folder_of_mode(0740), "is open to other users (mode 0740)"},
+        {"open to others", folder_of_mode(0701), "is open to other users (mode 0701)"},
         {"a link to a private folder",
          [this](const fs::path& folder) {
              fs::create_directory(root.path() / "private");
              ASSERT_EQ(::chmod((root.path() / "private").c_str(), 0700), 0);
              fs::create_directory_symlink(root.path() / "private", folder);
-         }},
+         },
+         "is a symbolic link"},
         {"a dangling link",
-         [this](const fs::path& folder) { fs::create_symlink(root.path() / "nowhere", folder); }},
-        {"a file", [](const fs::path& folder) { std::fclose(std::fopen(folder.c_str(), "w")); }},
-        {"no parent folder", [](const fs::path&) {}, "gone/temp"},
+         [this](const fs::path& folder) { fs::create_symlink(root.path() / "nowhere", folder); },
+         "is a symbolic link"},
+        {"a file", [](const fs::path& folder) { std::fclose(std::fopen(folder.c_str(), "w")); },
+         "is not a folder"},
+        {"no parent folder", [](const fs::path&) {}, "cannot be made: No such file or directory",
+         "gone/temp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,6 +100,7 @@ TEST_F(TempPathTest, RefusesAFolderOthersCanReachOrThatIsNotItsOwn) {
         c.make(folder);
         platform::set_temp_folder(folder);
         EXPECT_FALSE(temp_path());
+        EXPECT_EQ(platform::temp_folder_problem(folder), c.problem);
         EXPECT_FALSE(fs::exists(root.path() / "nowhere"));
     }
 }
@@ -105,6 +114,7 @@ TEST_F(TempPathTest, RefusesAFolderOfAnotherOwner) {
     }
     platform::set_temp_folder(folder);
     EXPECT_FALSE(temp_path());
+    EXPECT_EQ(platform::temp_folder_problem(folder), "belongs to another user");
 }
 
 TEST_F(TempPathTest, TheUsersOwnFolderLiesInTheTemporaryFolderOfTheSystem) {

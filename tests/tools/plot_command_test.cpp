@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/host/ht_object.h"
+#include "platform/host/ht_plotter_io.h"
 #include "tests/support/imaging/png_file.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tools/command_line/command_line.h"
@@ -58,13 +59,36 @@ TEST_F(PlotCommand, HelpPrintsTheUsageAndPlotsNothing) {
     EXPECT_FALSE(std::filesystem::exists(output()));
 }
 
+// A grey picture of the size, all of one sample.
+test_support::PngSamples grey_picture(std::uint32_t width, std::uint32_t height,
+                                      std::uint16_t sample = 0) {
+    return {width, height, PNG_COLOR_TYPE_GRAY, 8,
+            std::vector<std::uint16_t>(std::size_t{width} * height, sample)};
+}
+
 // Each refusal is one line on the error stream that names what is wrong,
-// and exit status 2.
+// and exit status 2; every argument is checked before anything is written.
 TEST_F(PlotCommand, RefusesBadArgumentsAndMissingFilesWithOneLine) {
-    const std::string missing = (folder_.path() / "missing.png").string();
-    const std::string not_png = (folder_.path() / "not.png").string();
+    const std::filesystem::path inputs = folder_.path() / "inputs";
+    std::filesystem::create_directories(inputs / "folder.png");
+    const std::string missing = (inputs / "missing.png").string();
+    const std::string not_png = (inputs / "not.png").string();
     std::ofstream(not_png) << "not a picture";
+    const std::string empty = (inputs / "empty.png").string();
+    std::ofstream{empty};
+    const std::string folder = (inputs / "folder.png").string();
+    const std::string dot = (inputs / "dot.png").string();
+    test_support::write_png_file(dot, grey_picture(1, 1));
+    const std::string narrow = (inputs / "narrow.png").string();
+    test_support::write_png_file(narrow, grey_picture(11, 12));
+    const std::string wide = (inputs / "wide.png").string();
+    test_support::write_png_file(wide, grey_picture(60'000, 12));
     const std::string out = output().string();
+    const std::string limits = " (each side from 1 mm, the width up to 5000 mm and the length "
+                               "up to 50000 mm)";
+    const std::string not_utf8 = (folder_.path() / "out\xff").string();
+    const std::string not_1252 = (folder_.path() / "\u65e5\u672c").string();
+    const std::string too_long = (folder_.path() / std::string(240, 'o')).string();
     const struct {
         std::vector<std::string> arguments;
         std::string line;
@@ -88,16 +112,51 @@ TEST_F(PlotCommand, RefusesBadArgumentsAndMissingFilesWithOneLine) {
         {{"--copies", "2x"},
          "plot: --copies: \"2x\" is not a number from 1 to 999 (see plot --help)"},
         {{"--output", out, "--image", missing},
-         "plot: cannot read \"" + missing + "\" as a PNG picture: "},
+         "plot: cannot read \"" + missing + "\" as a PNG picture: No such file or directory"},
         {{"--output", out, "--image", not_png},
          "plot: cannot read \"" + not_png + "\" as a PNG picture: "},
+        {{"--output", out, "--image", empty},
+         "plot: cannot read \"" + empty + "\" as a PNG picture: the file is empty"},
+        {{"--output", out, "--image", folder},
+         "plot: cannot read \"" + folder + "\" as a PNG picture: it is a folder"},
+        {{"--output", out, "--image", dot},
+         "plot: \"" + dot +
+             "\" is 1 x 1 pixels, 0.08467 x 0.08467 mm at 300 dpi: smaller than any "
+             "sheet or roll" +
+             limits},
+        {{"--output", out, "--image", narrow, "--resolution", "600"},
+         "plot: \"" + narrow +
+             "\" is 11 x 12 pixels, 0.4657 x 0.508 mm at 600 dpi: smaller than "
+             "any sheet or roll" +
+             limits},
+        {{"--output", out, "--image", wide},
+         "plot: \"" + wide +
+             "\" is 60000 x 12 pixels, 5080 x 1.016 mm at 300 dpi: larger than "
+             "any sheet or roll" +
+             limits},
         {{"--output", out, "--paper", "ISO_Z9"}, "plot: --paper: no paper \"ISO_Z9\"; give "},
         {{"--output", out, "--paper", "0x10"}, "plot: --paper: no paper \"0x10\"; give "},
         {{"--output", out, "--paper", "9000x10"},
-         "plot: --paper: 9000x10 mm is larger than any sheet or roll"},
+         "plot: --paper: 9000x10 mm is larger than any sheet or roll" + limits},
+        {{"--output", out, "--paper", "10x60000"},
+         "plot: --paper: 10x60000 mm is larger than any sheet or roll" + limits},
+        {{"--output", out, "--paper", "0.5x0.5"},
+         "plot: --paper: 0.5x0.5 mm is smaller than any sheet or roll" + limits},
         {{"--output", out, "--paper", "60x40", "--medium", "Vellum"},
          "plot: --medium: the English build lists no medium \"Vellum\" for the TK2200; it lists "
          "\"Plain Paper 64 g/m2\", "},
+        {{"--output", not_utf8},
+         "plot: --output: \"" + not_utf8 +
+             "\" is not valid UTF-8, which the driver's file names must be"},
+        {{"--output", not_1252},
+         "plot: --output: \"" + not_1252 +
+             "\" has characters outside code page 1252, in which the driver writes its paths"},
+        {{"--output", too_long},
+         "plot: --output: \"" + too_long +
+             "\" is too long for the driver: its media databases' "
+             "paths would have " +
+             std::to_string(too_long.size() + 30) +
+             " characters, and the driver takes at most 259"},
     };
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(testing::PrintToString(refusal.arguments));
@@ -105,8 +164,23 @@ TEST_F(PlotCommand, RefusesBadArgumentsAndMissingFilesWithOneLine) {
         const std::string printed = err_.str();
         EXPECT_THAT(printed, StartsWith(refusal.line));
         EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
-        EXPECT_FALSE(std::filesystem::exists(output() / "job.prn"));
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+            EXPECT_EQ(entry.path(), inputs) << "nothing is written";
+        }
     }
+}
+
+// An output folder as long as the driver takes plots: the limit above is
+// the driver's own.
+TEST_F(PlotCommand, AnOutputFolderAsLongAsTheDriverTakesPlots) {
+    const std::size_t longest = 229;
+    const std::size_t used = folder_.path().string().size() + 1;
+    if (used >= longest) {
+        GTEST_SKIP() << "the temporary folder leaves no room below the limit";
+    }
+    const std::filesystem::path folder = folder_.path() / std::string(longest - used, 'o');
+    EXPECT_EQ(run({"--output", folder.string(), "--paper", "20x20"}), plot::exit_plotted)
+        << err_.str();
 }
 
 // A rectangle of a picture in fractions of its width and height.
@@ -213,6 +287,9 @@ TEST_F(PlottedPage, TheSampleDrawingInGreyTwice) {
     EXPECT_THAT(out_.str(), HasSubstr(" on the TK2200, paper UserDefinedMetric (50 x 35 mm), "
                                       "medium \"Plain Paper 64 g/m2\", 300 dpi, grey, 2 copies\n"));
     EXPECT_THAT(out_.str(), HasSubstr(" bytes, sent 2 times);"));
+    // The copies are checked as they arrive; the printer's output keeps none.
+    ASSERT_FALSE(plotter_output::made().empty());
+    EXPECT_EQ(plotter_output::made().back()->bytes.size(), 0u);
     EXPECT_THAT(out_.str(), Not(HasSubstr("\x1b["))) << "no status window off a terminal";
     const test_support::PngPicture page = picture(PNG_FORMAT_GRAY);
     EXPECT_EQ(page.width, 591u);
@@ -244,6 +321,36 @@ TEST_F(PlotCommand, AReportThatCannotBeWrittenFailsThePlot) {
     EXPECT_EQ(run({"--output", output().string(), "--paper", "50x35"}), plot::exit_plot_failed);
     EXPECT_THAT(err_.str(), StartsWith("plot: cannot create \"" + report.string() + "\": "));
     EXPECT_THAT(out_.str(), Not(HasSubstr("keeps every rule")));
+}
+
+// A page that cannot be drawn is named as that, not as a job the inspector
+// refuses: a white page sends no rows, so there is no picture of it.
+TEST_F(PlotCommand, APageWithoutRowsIsNamedAsAPageWithoutAPicture) {
+    const std::string white = folder_.file("white.png");
+    test_support::write_png_file(white, grey_picture(20, 20, 255));
+    EXPECT_EQ(run({"--output", output().string(), "--image", white}), plot::exit_plot_failed);
+    EXPECT_EQ(err_.str(), "plot: no picture of the page: the page has no rows with pixels, so "
+                          "there is nothing to draw\n");
+    EXPECT_THAT(out_.str(), HasSubstr("the job inspector finds that it keeps every rule"));
+    EXPECT_FALSE(std::filesystem::exists(output() / "page.png"));
+}
+
+// A run that fails leaves no job, report or picture of an earlier run; an
+// unsafe temporary folder of the driver is named with what is wrong.
+TEST_F(PlotCommand, AFailedRunLeavesNoOutputsOfAnEarlierRun) {
+    std::filesystem::create_directories(output());
+    for (const char* name : {"job.prn", "jobcheck.txt", "page.png"}) {
+        std::ofstream(output() / name) << "of an earlier run";
+    }
+    std::filesystem::create_directory(folder_.path() / "elsewhere");
+    std::filesystem::create_directory_symlink(folder_.path() / "elsewhere", output() / "temp");
+    EXPECT_EQ(run({"--output", output().string(), "--paper", "20x20"}), plot::exit_plot_failed);
+    EXPECT_EQ(err_.str(), "plot: the driver's temporary folder \"" + (output() / "temp").string() +
+                              "\" is a symbolic link; it must be a folder of the user's own that "
+                              "no one else may enter\n");
+    for (const char* name : {"job.prn", "jobcheck.txt", "page.png"}) {
+        EXPECT_FALSE(std::filesystem::exists(output() / name)) << name;
+    }
 }
 
 // A picture no one here made: libpng's test picture, which the libpng-dev
@@ -311,6 +418,48 @@ TEST_F(PlottedPage, AUsersPictureDotForDot) {
     for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
         EXPECT_LT(correlation(expected, seen, width, height, dx, dy), in_place - 0.03)
             << "moved by " << dx << ", " << dy;
+    }
+}
+
+// A ramp stored in 16 bits as v x 257 prints the dots of the same ramp in 8
+// bits: the samples are the file's numbers, whatever its depth; with alpha,
+// composed over white the same way.
+TEST_F(PlottedPage, ARampIn8And16BitsPrintsTheSameDots) {
+    const auto ramp = [](int colour_type, int bit_depth) {
+        const bool alpha = (colour_type & PNG_COLOR_MASK_ALPHA) != 0;
+        const int channels = ((colour_type & PNG_COLOR_MASK_COLOR) != 0 ? 3 : 1) + (alpha ? 1 : 0);
+        test_support::PngSamples picture{256, 16, colour_type, bit_depth, {}};
+        for (int row = 0; row < 16; ++row) {
+            for (int v = 0; v < 256; ++v) {
+                for (int channel = 0; channel < channels; ++channel) {
+                    const bool is_alpha = alpha && channel == channels - 1;
+                    const int value = is_alpha ? 255 - row * 8 : (v + channel * 60) % 256;
+                    picture.samples.push_back(
+                        static_cast<std::uint16_t>(bit_depth == 16 ? value * 257 : value));
+                }
+            }
+        }
+        return picture;
+    };
+    const struct {
+        const char* colour;
+        int colour_type;
+        png_uint_32 format;
+    } cases[] = {
+        {"grey", PNG_COLOR_TYPE_GRAY, PNG_FORMAT_GRAY},
+        {"colour", PNG_COLOR_TYPE_RGB_ALPHA, PNG_FORMAT_RGB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colour);
+        std::vector<test_support::PngPicture> printed;
+        for (const int bit_depth : {8, 16}) {
+            const std::string file = folder_.file("ramp" + std::to_string(bit_depth) + ".png");
+            test_support::write_png_file(file, ramp(c.colour_type, bit_depth));
+            expect_plotted({"--image", file, "--colour", c.colour});
+            printed.push_back(picture(c.format));
+        }
+        EXPECT_EQ(printed[0].width, 256u);
+        EXPECT_EQ(printed[0].pixels, printed[1].pixels);
     }
 }
 

@@ -4,16 +4,13 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <sstream>
 
 #include "platform/host/ht_plotter_io.h"
 #include "platform/text/utf.h"
 #include "platform/win/message_boxes.h"
-#include "platform/win/printer_driver_directory.h"
-#include "platform/win/temp_path.h"
-#include "shared/model_table.h"
-#include "tests/support/media_database/sample_databases.h"
 #include "tools/command_line/command_line.h"
 #include "tools/hostsim/host_run.h"
 #include "tools/hostsim/language_build_plugin.h"
@@ -21,11 +18,15 @@
 #include "tools/hostsim/plot_drawing.h"
 #include "tools/hostsim/status_display.h"
 #include "tools/jobcheck/decoder/job_decoder.h"
-#include "tools/jobcheck/decoder/jobcheck_command.h"
+#include "tools/jobcheck/decoder/job_dump.h"
+#include "tools/jobcheck/decoder/page_png.h"
 #include "tools/plot/device_pictures.h"
+#include "tools/plot/driver_installation.h"
+#include "tools/plot/output_folder.h"
 #include "tools/plot/plot_setup.h"
 #include "tools/plot/png_picture.h"
 #include "tools/plot/sample_drawing.h"
+#include "tools/plot/sent_copies.h"
 
 namespace plot {
 
@@ -34,49 +35,17 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// A failure of the run: its exit status and its line.
-struct Failure {
-    int status;
-    std::string reason;
-};
-
-// The driver's installation under the output folder: the printer-driver
-// folder with the sample databases of the model and of the TK2200 (which
-// every plotter definition checks), and the user's temporary folder, which
-// the platform reports while the object lives.
-class DriverFolders {
+// While it lives, the bytes every plotter output writes go to the copies.
+class ReceivedBy {
   public:
-    DriverFolders(const fs::path& output, int model)
-        : m_printer_driver(output / "printer-driver"), m_temp(output / "temp") {
-        std::error_code error;
-        fs::create_directories(m_printer_driver / "3", error);
-        if (error) {
-            throw Failure{command_line::exit_usage,
-                          "cannot make the folder " + command_line::quoted(m_printer_driver / "3") +
-                              ": " + error.message()};
-        }
-        for (const int installed : {model, 2200}) {
-            const fs::path path =
-                m_printer_driver / "3" / media_db_fixture::sample_database_file_name(installed);
-            if (!media_db_fixture::built_sample_database(installed).write(path.string())) {
-                throw Failure{exit_plot_failed, "cannot write " + command_line::quoted(path)};
-            }
-        }
-        platform::set_printer_driver_directory(platform::from_utf8(m_printer_driver.string()));
-        platform::set_temp_folder(m_temp);
+    explicit ReceivedBy(SentCopies& copies) {
+        plotter_output::set_receiver([&copies](const std::uint8_t* bytes, std::uint32_t length) {
+            copies.take(bytes, length);
+        });
     }
-    ~DriverFolders() {
-        platform::set_printer_driver_directory(std::nullopt);
-        platform::set_temp_folder(std::nullopt);
-    }
-    DriverFolders(const DriverFolders&) = delete;
-    DriverFolders& operator=(const DriverFolders&) = delete;
-
-    const fs::path& databases() const { return m_printer_driver; }
-
-  private:
-    fs::path m_printer_driver;
-    fs::path m_temp;
+    ~ReceivedBy() { plotter_output::set_receiver(nullptr); }
+    ReceivedBy(const ReceivedBy&) = delete;
+    ReceivedBy& operator=(const ReceivedBy&) = delete;
 };
 
 std::string seconds(Clock::duration duration) {
@@ -100,12 +69,11 @@ struct Console {
     bool terminal;
 };
 
-// Plots the page as the host does. Returns what the printer got.
-std::vector<std::uint8_t> plot_page(const hostsim::LanguageBuildPlugin& plugin,
-                                    const HT_Smart_Pointer<HT_Plotter_Definition>& definition,
-                                    const PlotOptions& options,
-                                    const std::optional<Picture>& picture, const Console& console,
-                                    PageTimes& times) {
+// Plots the page as the host does; what the printer gets goes to sent.
+void plot_page(const hostsim::LanguageBuildPlugin& plugin,
+               const HT_Smart_Pointer<HT_Plotter_Definition>& definition,
+               const PlotOptions& options, const std::optional<Picture>& picture,
+               const Console& console, PageTimes& times, const SentCopies& sent) {
     std::ostream& out = console.out;
     const hostsim::MessageBoxLines boxes(console.err);
     const hostsim::StatusDisplay status(out, console.terminal);
@@ -143,28 +111,11 @@ std::vector<std::uint8_t> plot_page(const hostsim::LanguageBuildPlugin& plugin,
     }
     times = {drawn_from - started, drawn_to - drawn_from, ended - drawn_to};
 
-    const plotter_output::Record* record = run.plotter_output();
-    if (record == nullptr || record->bytes.empty()) {
+    if (sent.total() == 0) {
         throw Failure{exit_plot_failed, platform::message_boxes().size() > boxes_before
                                             ? "the driver refused the page"
                                             : "the driver sent the printer nothing"};
     }
-    return record->bytes;
-}
-
-// One copy of the job, when what the printer got is the copies of one job.
-std::vector<std::uint8_t> one_copy(const std::vector<std::uint8_t>& sent, int copies) {
-    const std::size_t size = sent.size() / static_cast<std::size_t>(copies);
-    bool repeated = size * static_cast<std::size_t>(copies) == sent.size();
-    for (std::size_t i = size; repeated && i < sent.size(); ++i) {
-        repeated = sent[i] == sent[i % size];
-    }
-    if (!repeated) {
-        throw Failure{exit_plot_failed, "the printer got " + std::to_string(sent.size()) +
-                                            " bytes, not " + std::to_string(copies) +
-                                            " copies of one job"};
-    }
-    return {sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(size)};
 }
 
 // A definition of the plug-in with the plot of the options, confirmed in
@@ -200,70 +151,110 @@ HT_Smart_Pointer<HT_Plotter_Definition> plot_definition(const hostsim::LanguageB
     return definition;
 }
 
-// The job of one copy, plotted through the options' language build.
-std::vector<std::uint8_t> job_of(const PlotOptions& options, const std::optional<Picture>& picture,
-                                 const Console& console, PageTimes& times) {
+// The job of one copy, plotted through the options' language build: the
+// plot's settings made and confirmed with the driver in a scratch folder,
+// then the output folder taken and the page plotted with the driver in it.
+std::vector<std::uint8_t> job_of(const PlotOptions& options, const fs::path& output_folder,
+                                 const std::optional<Picture>& picture, const Console& console,
+                                 std::optional<OutputFolder>& output, PageTimes& times) {
     const hostsim::LanguageBuildPlugin plugin(RSTDV_PLUGIN_DIR, *options.build);
-    std::vector<std::uint8_t> sent;
+    SentCopies sent(options.copies);
     plugin.run([&] {
-        const auto definition = plot_definition(plugin, options, picture, console.out);
-        sent = plot_page(plugin, definition, options, picture, console, times);
+        HT_Smart_Pointer<HT_Plotter_Definition> definition;
+        {
+            const ScratchInstallation scratch(options.model);
+            definition = plot_definition(plugin, options, picture, console.out);
+        }
+        output.emplace(output_folder, options.model, console.out);
+        const ReceivedBy received(sent);
+        plot_page(plugin, definition, options, picture, console, times, sent);
     });
-    return one_copy(sent, options.copies);
+    std::vector<std::uint8_t> job;
+    std::string reason;
+    if (!sent.one_copy(job, reason)) {
+        throw Failure{exit_plot_failed, reason};
+    }
+    return job;
 }
 
-int plot(const PlotOptions& options, const Console& console) {
-    std::ostream& out = console.out;
-    std::optional<Picture> picture;
-    std::string error;
-    if (options.image) {
-        picture.emplace();
-        if (!read_png_picture(*options.image, *picture, error)) {
-            throw Failure{command_line::exit_usage, error};
-        }
+std::optional<Picture> picture_of(const PlotOptions& options) {
+    if (!options.image) {
+        return std::nullopt;
     }
-    const fs::path output = fs::absolute(options.output);
-    const DriverFolders folders(output, options.model);
-    out << "plot: sample media databases in " << command_line::quoted(folders.databases() / "3")
-        << std::endl;
+    Picture picture;
+    std::string error;
+    switch (read_png_picture(*options.image, picture, error)) {
+    case PictureRead::read:
+        break;
+    case PictureRead::refused:
+        throw Failure{command_line::exit_usage, error};
+    case PictureRead::no_memory:
+        throw Failure{exit_plot_failed, error};
+    }
+    return picture;
+}
 
-    PageTimes times;
-    const std::vector<std::uint8_t> job = job_of(options, picture, console, times);
-
-    const fs::path job_path = output / "job.prn";
-    const fs::path report_path = output / "jobcheck.txt";
-    const fs::path picture_path = output / "page.png";
-    if (!jobcheck::write_file(job_path.string(), job, error)) {
+// Writes the job, runs the job inspector on the file and writes its report
+// and the picture of the page.
+void inspect(const OutputFolder& output, const std::vector<std::uint8_t>& job, int copies,
+             std::ostream& out) {
+    const std::string job_path = output.job().string();
+    std::string error;
+    if (!jobcheck::write_file(job_path, job, error)) {
         throw Failure{exit_plot_failed, error};
     }
     out << "plot: job inspector" << std::endl;
+    const jobcheck::DecodedJob decoded = jobcheck::decode_job_file(job_path);
     std::ostringstream report;
-    std::ostringstream problems;
-    const int checked = jobcheck::run_jobcheck({job_path.string(), "--png", picture_path.string()},
-                                               report, problems);
+    jobcheck::write_job_dump(decoded, report);
     const std::string report_text = report.str();
     if (!jobcheck::write_file(
-            report_path.string(),
+            output.report().string(),
             {reinterpret_cast<const std::uint8_t*>(report_text.data()), report_text.size()},
             error)) {
         throw Failure{exit_plot_failed, error};
     }
-    if (checked != jobcheck::exit_valid) {
-        console.err << problems.str();
-        throw Failure{exit_plot_failed, "the job inspector refuses the job; its report is in " +
-                                            command_line::quoted(report_path)};
+    if (!decoded.valid()) {
+        throw Failure{exit_plot_failed, "the job inspector refuses the job: " + decoded.violation +
+                                            "; its report is in " +
+                                            command_line::quoted(output.report())};
     }
-    out << "job: " << command_line::quoted(job_path) << " (" << job.size() << " bytes";
-    if (options.copies > 1) {
-        out << ", sent " << options.copies << " times";
+    out << "job: " << command_line::quoted(output.job()) << " (" << job.size() << " bytes";
+    if (copies > 1) {
+        out << ", sent " << copies << " times";
     }
     out << "); the job inspector finds that it keeps every rule ("
-        << command_line::quoted(report_path) << ")\n";
+        << command_line::quoted(output.report()) << ")" << std::endl;
+    if (!jobcheck::write_page_png(decoded.stream, output.picture().string(), error)) {
+        throw Failure{exit_plot_failed, "no picture of the page: " + error};
+    }
+}
+
+int plot(const PlotOptions& options, const Console& console) {
+    std::ostream& out = console.out;
+    const fs::path output_folder = fs::absolute(options.output);
+    if (const auto problem = driver_path_problem(output_folder)) {
+        throw Failure{command_line::exit_usage,
+                      "--output: " + command_line::quoted(output_folder) + " " + *problem};
+    }
+    std::optional<Picture> picture = picture_of(options);
+    PageTimes times;
+    std::optional<OutputFolder> output;
+    const std::vector<std::uint8_t> job =
+        job_of(options, output_folder, picture, console, output, times);
+    picture.reset();
+    try {
+        inspect(*output, job, options.copies, out);
+    } catch (const std::bad_alloc&) {
+        throw Failure{exit_plot_failed, "not enough memory to inspect the job of " +
+                                            std::to_string(job.size()) +
+                                            " bytes and draw its page"};
+    }
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    png_picture_size(picture_path, width, height);
-    out << "picture: " << command_line::quoted(picture_path) << " (" << width << " x " << height
-        << " dots)\n";
+    png_picture_size(output->picture(), width, height);
+    out << "picture: " << command_line::quoted(output->picture()) << " (" << width << " x "
+        << height << " dots)\n";
     out << "page: " << seconds(times.page_start + times.drawing + times.page_end) << " (page start "
         << seconds(times.page_start) << ", drawing " << seconds(times.drawing) << ", page end "
         << seconds(times.page_end) << ")" << std::endl;

@@ -13,16 +13,19 @@
 //   job.prn                         the job of one copy, as the printer gets it
 //   jobcheck.txt                    the job inspector's report on it
 //   page.png                        the page as it would print, one pixel a dot
+//   .plot.lock                      the lock a plot into the folder holds
+//
+// Every argument is checked before the output folder is touched: the
+// paper, the medium and the Custom Properties dialog with the driver
+// installed in a scratch folder of its own.
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "tools/plot/plot_failure.h"
 #include "tools/plot/plot_options.h"
 
 namespace plot {
-
-inline constexpr int exit_plotted = 0;
-inline constexpr int exit_plot_failed = 1;
 
 // Runs the command line (without the program name): progress and the
 // result go to out, failures to err; the driver's status window is shown on

@@ -10,7 +10,9 @@
 #include "shared/custom_keys.h"
 #include "shared/plot_choices.h"
 #include "tests/support/ui/scripted_user.h"
+#include "tools/command_line/command_line.h"
 #include "tools/hostsim/custom_properties.h"
+#include "tools/plot/paper_limits.h"
 #include "ui/resource_ids.h"
 
 namespace plot {
@@ -87,17 +89,25 @@ bool choose_paper(const HT_Plotter_Definition& definition, const PlotOptions& op
                   const std::optional<std::pair<int, int>>& picture_size, Paper& paper,
                   std::string& error) {
     if (!options.paper && picture_size) {
-        paper =
-            user_defined_paper(picture_size->first * millimetres_per_inch / options.resolution,
-                               picture_size->second * millimetres_per_inch / options.resolution);
+        const double width = picture_size->first * millimetres_per_inch / options.resolution;
+        const double height = picture_size->second * millimetres_per_inch / options.resolution;
+        if (const auto problem = paper_size_problem(width, height)) {
+            char size[160];
+            std::snprintf(size, sizeof size,
+                          " is %d x %d pixels, %.4g x %.4g mm at %d dpi: ", picture_size->first,
+                          picture_size->second, width, height, options.resolution);
+            error = command_line::quoted(options.image.value_or("the picture")) + size + *problem;
+            return false;
+        }
+        paper = user_defined_paper(width, height);
         return true;
     }
     const std::string wanted = options.paper.value_or("ISO_A3");
     double width = 0;
     double height = 0;
     if (size_in(wanted, width, height)) {
-        if (width > 5000 || height > 50000) {
-            error = "--paper: " + wanted + " mm is larger than any sheet or roll";
+        if (const auto problem = paper_size_problem(width, height)) {
+            error = "--paper: " + wanted + " mm is " + *problem;
             return false;
         }
         paper = user_defined_paper(width, height);

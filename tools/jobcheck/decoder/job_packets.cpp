@@ -10,8 +10,6 @@ namespace jobcheck {
 
 namespace {
 
-constexpr std::size_t packet_header_bytes = 20;
-constexpr std::array<std::uint8_t, 3> signature{0xCD, 0xCA, 0x10};
 constexpr std::uint8_t flag_last = 0x00;
 constexpr std::uint8_t flag_more_data = 0x02;
 constexpr std::uint8_t data_marker = 0x01;
@@ -109,9 +107,9 @@ class PacketWalker {
                                     left, packet_header_bytes));
         }
         const std::uint8_t* header = file_.data() + at_;
-        if (!std::equal(signature.begin(), signature.end(), header)) {
+        if (!std::equal(packet_signature.begin(), packet_signature.end(), header)) {
             std::string reason = "no packet signature CD CA 10 (found " +
-                                 hex_bytes({header, signature.size()}) + ")";
+                                 hex_bytes({header, packet_signature.size()}) + ")";
             if (!result_.packets.empty()) {
                 reason += format_text(" where the previous packet's %zu payload bytes end; its "
                                       "payload length may be wrong",
@@ -121,8 +119,8 @@ class PacketWalker {
         }
         packet.offset = at_;
         packet.flag = header[3];
-        packet.opcode = read_be16(header + 4);
-        const std::uint16_t payload_length = read_be16(header + 8);
+        packet.opcode = read_be16(header + packet_opcode_offset);
+        const std::uint16_t payload_length = read_be16(header + packet_payload_length_offset);
         if (packet.flag != flag_last && packet.flag != flag_more_data) {
             return fail(format_text("flag 0x%02X; a packet's flag is 00 or 02", packet.flag));
         }

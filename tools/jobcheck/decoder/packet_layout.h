@@ -2,10 +2,20 @@
 
 #include "tools/jobcheck/decoder/packet_values.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace jobcheck {
+
+// Every packet begins with a header of 20 bytes: the signature CD CA 10, a
+// flag, the opcode (big-endian, bytes 4 and 5), 00 01, the length of the
+// payload that follows (big-endian, bytes 8 and 9) and ten zero bytes.
+inline constexpr std::size_t packet_header_bytes = 20;
+inline constexpr std::array<std::uint8_t, 3> packet_signature{0xCD, 0xCA, 0x10};
+inline constexpr std::size_t packet_opcode_offset = 4;
+inline constexpr std::size_t packet_payload_length_offset = 8;
 
 namespace opcode {
 inline constexpr std::uint16_t m1_start = 0x11;

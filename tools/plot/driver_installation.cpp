@@ -1,0 +1,105 @@
+#include "tools/plot/driver_installation.h"
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "media_database/media_database_open.h"
+#include "platform/code_page.h"
+#include "platform/text/utf.h"
+#include "platform/win/printer_driver_directory.h"
+#include "tests/support/media_database/sample_databases.h"
+#include "tools/command_line/command_line.h"
+#include "tools/plot/plot_failure.h"
+
+namespace plot {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The printer-driver folder as the platform reports it; the driver adds its
+// version folder "\3".
+std::u16string printer_driver_folder(const fs::path& folder) {
+    return platform::from_utf8((folder / "printer-driver").string());
+}
+
+} // namespace
+
+std::optional<std::string> driver_path_problem(const fs::path& folder) {
+    const std::string text = folder.string();
+    if (platform::to_utf8(platform::from_utf8(text)) != text) {
+        return "is not valid UTF-8, which the driver's file names must be";
+    }
+    // Every database of the models has a name of the same length.
+    const std::u16string database =
+        printer_driver_folder(folder) + u"\\3\\" +
+        platform::from_utf8(media_db_fixture::sample_database_file_name(2200));
+    int used_default = 0;
+    const int length =
+        WideCharToMultiByte(1252, 0, database.data(), static_cast<int>(database.size()), nullptr, 0,
+                            nullptr, &used_default);
+    if (used_default != 0) {
+        return "has characters outside code page 1252, in which the driver writes its paths";
+    }
+    const auto longest = media_database_path_capacity - 1;
+    if (static_cast<std::size_t>(length) > longest) {
+        return "is too long for the driver: its media databases' paths would have " +
+               std::to_string(length) + " characters, and the driver takes at most " +
+               std::to_string(longest);
+    }
+    return std::nullopt;
+}
+
+DriverInstallation::DriverInstallation(const fs::path& folder, int model)
+    : m_databases(folder / "printer-driver" / "3") {
+    std::error_code error;
+    fs::create_directories(m_databases, error);
+    if (error) {
+        throw Failure{exit_plot_failed, "cannot make the folder " +
+                                            command_line::quoted(m_databases) + ": " +
+                                            error.message()};
+    }
+    for (const int installed : {model, 2200}) {
+        const fs::path path = m_databases / media_db_fixture::sample_database_file_name(installed);
+        if (!media_db_fixture::built_sample_database(installed).write(path.string())) {
+            throw Failure{exit_plot_failed, "cannot write " + command_line::quoted(path)};
+        }
+    }
+    platform::set_printer_driver_directory(printer_driver_folder(folder));
+}
+
+DriverInstallation::~DriverInstallation() {
+    platform::set_printer_driver_directory(std::nullopt);
+}
+
+ScratchInstallation::ScratchInstallation(int model) {
+    std::error_code error;
+    std::string pattern = (fs::temp_directory_path(error) / "plot-XXXXXX").string();
+    if (error || ::mkdtemp(pattern.data()) == nullptr) {
+        throw Failure{exit_plot_failed, "cannot make a folder in which to check the arguments: " +
+                                            (error ? error.message() : std::strerror(errno))};
+    }
+    m_folder = pattern;
+    if (const auto problem = driver_path_problem(m_folder)) {
+        fs::remove_all(m_folder, error);
+        throw Failure{exit_plot_failed, "the folder in which the arguments are checked, " +
+                                            command_line::quoted(m_folder) + ", " + *problem};
+    }
+    try {
+        m_installation.emplace(m_folder, model);
+    } catch (...) {
+        fs::remove_all(m_folder, error);
+        throw;
+    }
+}
+
+ScratchInstallation::~ScratchInstallation() {
+    m_installation.reset();
+    std::error_code error;
+    fs::remove_all(m_folder, error);
+}
+
+} // namespace plot
