@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::u16string english_resources =
+const std::u16string english_resource_library =
     test_support::wide_path(std::filesystem::path(RSTDV_PLUGIN_DIR) / "rstdvex10_10Res.dll");
 
 TEST(HtExceptionTest, CarriesItsTextsAndSeverity) {
@@ -42,7 +42,7 @@ TEST(HtExceptionTest, TraceHoldsAtMost32LabelsAndIsCopied) {
 }
 
 TEST(HtExceptionTest, ExplainsItselfWithTheResourceLibrarysText) {
-    const HMODULE resources = LoadLibraryW(english_resources.c_str());
+    const HMODULE resources = LoadLibraryW(english_resource_library.c_str());
     ASSERT_NE(resources, nullptr);
     const HT_Error error(resources, 100, u"where", u"pCF", u"");
     EXPECT_STREQ(error.what(), "An object could not be created. [where: pCF]");
