@@ -281,6 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{.name = "ContainerFileCannotBeWritten",
                     .refusal = Page_Refusal::generic,
                     .folder_at = "ed.dat"},
+        RefusalCase{.name = "TemporaryFolderCannotBeLocked",
+                    .refusal = Page_Refusal::generic,
+                    .folder_at = "page.lock"},
         RefusalCase{
             "ColourDepthUnknown", Page_Refusal::generic, {}, nullptr, nullptr, colour_rgb, 3},
         RefusalCase{"DeviceIdAboveTheModels",
@@ -330,10 +333,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PageStartTest, RowsThatThePageDoesNotUseAreNotChecked) {
     // The colour matching of a grey page, the colour brightness of a
     // monochrome one.
-    DeviceRun grey(
-        page_plot(grey_rgb, 1).custom_item(u"SelectedColor", 0).custom_item(u"ColorMatch", 9));
-    start_page(grey);
-    EXPECT_EQ(grey.access().job_ok(), 1);
+    {
+        DeviceRun grey(
+            page_plot(grey_rgb, 1).custom_item(u"SelectedColor", 0).custom_item(u"ColorMatch", 9));
+        start_page(grey);
+        EXPECT_EQ(grey.access().job_ok(), 1);
+    }
     DeviceRun mono(
         page_plot(monochrome, 1).custom_item(u"BrightColor", 9).custom_item(u"BrightMono", -3));
     start_page(mono);

@@ -1,6 +1,8 @@
 // The files of a page in the temporary folder are made anew: a link at any of
 // their names is replaced, never followed, so that what it names outside the
-// folder stays as it was and the page prints.
+// folder stays as it was and the page prints. The lock file of the folder is
+// never replaced (a page of another process may be waiting on it): a link at
+// its name refuses the page, and is not followed either.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -83,6 +85,22 @@ TEST_F(TempFileLinksTest, ThePageReplacesALinkAtEachOfItsFilesAndPrints) {
         }
         expect_outside_untouched(names, to_nothing);
         plotter_output::reset();
+    }
+}
+
+TEST_F(TempFileLinksTest, ALinkAtTheLockFileRefusesThePageAndIsNotFollowed) {
+    const std::vector<std::string> names{"page.lock"};
+    for (const bool to_nothing : {false, true}) {
+        SCOPED_TRACE(to_nothing ? "a link to nothing" : "a link to a file");
+        plant_links(names, to_nothing);
+        DeviceRun run(end_plot(colour_rgb, 0));
+        plot_page(run, [](DeviceRun& started) { EXPECT_EQ(started.access().job_ok(), 0); });
+        ASSERT_EQ(page_boxes().size(), 1u);
+        EXPECT_EQ(page_boxes()[0].caption, u"Printing failed.");
+        EXPECT_TRUE(page_boxes()[0].text.starts_with(u"A printer driver error has occurred."));
+        EXPECT_TRUE(run.plotter_output()->bytes.empty());
+        EXPECT_TRUE(fs::is_symlink(temp_folder() / "page.lock"));
+        expect_outside_untouched(names, to_nothing);
     }
 }
 
