@@ -38,30 +38,34 @@ std::uint32_t fetch_container(Colour_Table_Kind kind, const Colour_Table_Request
     return 0;
 }
 
-// Writes the kind's container file; false when the database has no
-// container for the page or the file cannot be written whole. A fill that
-// fails after the size was given writes an empty file, which no extraction
-// accepts.
-bool write_container(Colour_Table_Kind kind, const Colour_Table_Request& request,
-                     const std::u16string& path) {
+// Writes the kind's container file: absent when the database has no
+// container for the page; refused when it has one but the fill fails after
+// the size was given, or the file cannot be written whole.
+Kind_Outcome write_container(Colour_Table_Kind kind, const Colour_Table_Request& request,
+                             const std::u16string& path) {
     const std::uint32_t size = fetch_container(kind, request, nullptr, 0);
     if (size == 0) {
-        return false;
+        return Kind_Outcome::absent;
     }
     std::vector<std::uint8_t> container(size);
     const std::uint32_t filled = fetch_container(kind, request, container.data(), size);
-    return write_whole_file(path.c_str(), {container.data(), filled});
+    if (filled == 0 || !write_whole_file(path.c_str(), {container.data(), filled})) {
+        return Kind_Outcome::refused;
+    }
+    return Kind_Outcome::written;
 }
 
-// Extracts the chosen table from the container file into the table file.
+// Extracts the chosen table from the container file just written into the
+// table file. Refused when the container cannot be read back, lacks the
+// table or is no container, or when the table cannot be written whole.
 Kind_Outcome extract_table(const char* name, const std::u16string& container_path,
                            const std::u16string& table_path) {
     if (file_exists(container_path.c_str()) == 0) {
-        return Kind_Outcome::absent;
+        return Kind_Outcome::refused;
     }
     std::optional<std::vector<std::uint8_t>> container = read_whole_file(container_path.c_str());
     if (!container) {
-        return Kind_Outcome::absent;
+        return Kind_Outcome::refused;
     }
     const TableBuffer input{static_cast<std::uint32_t>(container->size()), container->data()};
     TableBuffer output{0, nullptr};
@@ -75,7 +79,7 @@ Kind_Outcome extract_table(const char* name, const std::u16string& container_pat
     output.data = table.data();
     if (hbc2_extract_table(&input, &output, name) != 1 ||
         !write_whole_file(table_path.c_str(), {table.data(), output.size})) {
-        return Kind_Outcome::absent;
+        return Kind_Outcome::refused;
     }
     return Kind_Outcome::written;
 }
@@ -88,8 +92,12 @@ Kind_Outcome prepare_kind(Colour_Table_Kind kind, const Colour_Table_Request& re
     DeleteFileW(container_path.c_str());
     DeleteFileW(table_path.c_str());
 
-    const bool fetched = write_container(kind, request, container_path);
-    if (!fetched || (kind == Colour_Table_Kind::csc1 && request.choice.one_bit)) {
+    if (const Kind_Outcome container = write_container(kind, request, container_path);
+        container != Kind_Outcome::written) {
+        return container;
+    }
+    // A 1-bit page converts no colour: its csc1 container is not extracted.
+    if (kind == Colour_Table_Kind::csc1 && request.choice.one_bit) {
         return Kind_Outcome::absent;
     }
     return extract_table(colour_table_name(kind, request.choice), container_path, table_path);

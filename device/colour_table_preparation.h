@@ -24,9 +24,11 @@ struct Colour_Table_Request {
     Colour_Table_Choice choice;
 };
 
-// The kinds whose table file this page wrote. None when a container of this
-// page lacks the chosen table or cannot be read as a container (the page is
-// to be refused), or when no memory can be had for a container or a table.
-// A kind without a container (the database has none for the page, or its
-// file cannot be written) is left out without a word.
+// The kinds whose table file this page wrote. A kind for which the database
+// has no container for the page is left out without a word. None (the page
+// is to be refused) when the database has a container but the page cannot
+// make its tables: the fill fails, a container lacks the chosen table or
+// cannot be read as a container, a container or table file cannot be
+// written whole (a full disk, a folder at its name) or read back, or no
+// memory can be had for a container or a table.
 std::optional<Colour_Table_Set> prepare_colour_tables(const Colour_Table_Request& request) noexcept;

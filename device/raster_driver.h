@@ -21,6 +21,7 @@
 #include "device/page_refusal.h"
 #include "device/raster_actions.h"
 #include "device/raster_buffer.h"
+#include "device/temp_folder_lock.h"
 #include "media_database/clip3_image.h"
 #include "media_database/clip3_queries.h"
 #include "platform/host/ht_job_status.h"
@@ -178,6 +179,9 @@ class RASTER_Driver : public HT_Plotter_Device_Data {
     std::int32_t m_job_ok = 0;
     std::int32_t m_media_source = 0;
     char16_t m_temp_path[2048] = {};
+    // Held from page start, before the first table is written into
+    // m_temp_path, to the end of page end, and let go when the device goes.
+    Temp_Folder_Lock m_temp_folder_lock;
     // What page start decided for the page, for page end: its kind, and the
     // colour tables whose table files it wrote into m_temp_path (none for a
     // refused page).

@@ -67,6 +67,9 @@ void show_driver_error(std::u16string_view model_name) {
 } // namespace
 
 void RASTER_Driver::end_picture() {
+    // The last thing page end does, whichever way it leaves: the folder
+    // goes to the next page once every file of this one is closed.
+    const Scope_Exit release_folder([this] { m_temp_folder_lock.release(); });
     const Scope_Exit release_page([this] {
         m_job_status = nullptr;
         m_raster_buffer.release_image();

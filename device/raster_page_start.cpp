@@ -55,6 +55,8 @@ void RASTER_Driver::begin_picture(HT_Document_Info* document) {
     // sends nothing for it.
     m_job_ok = 0;
     m_page_tables = {};
+    // An earlier page that never reached page end lets go of the folder.
+    m_temp_folder_lock.release();
     if (m_plotter_definition == nullptr || !m_plotter_io) {
         throw_missing(method_label::begin_picture);
     }
@@ -189,11 +191,16 @@ Page_Refusal RASTER_Driver::check_media_and_prepare_tables(const ModelRow& model
         m_temp_path[0] = u'\0';
         return Page_Refusal::generic;
     }
+    const std::u16string_view folder(m_temp_path, folder_length);
+    // Waits while a page of another process has the folder.
+    if (!m_temp_folder_lock.take(folder)) {
+        return Page_Refusal::generic;
+    }
     const Colour_Table_Request request{
         opening.image.get(),
         clip_id_media_id(m_clip_id),
         key,
-        std::u16string_view(m_temp_path, folder_length),
+        folder,
         {m_color_flag != 0, m_color_system == 2, m_selected_color != 0, m_selected_mono != 0,
          option_code(language_build().tables->ColorMatchTable, m_color_match).value_or(0)},
     };

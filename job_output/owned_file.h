@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/win/files.h"
+
 namespace job_output {
 
 struct FileCloser {
@@ -14,10 +16,11 @@ struct FileCloser {
 // A standard-library file that is closed when it goes.
 using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens path with an fopen mode; empty when there is no path or the file
-// cannot be opened.
+// Opens a native path with an fopen mode through the file layer, which makes
+// a file to be written anew without following a link at its name; empty when
+// there is no path or the file cannot be opened.
 inline OwnedFile open_file(const char* path, const char* mode) noexcept {
-    return OwnedFile(path != nullptr ? std::fopen(path, mode) : nullptr);
+    return OwnedFile(platform::open_native_file(path, mode));
 }
 
 // The length of an opened file, which is left at its start; none when it

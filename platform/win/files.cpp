@@ -1,6 +1,8 @@
 #include "platform/win/files.h"
 
 #include <algorithm>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -15,6 +17,34 @@ struct FileSearch {};
 std::set<const FileSearch*>& open_searches() {
     static std::set<const FileSearch*> searches;
     return searches;
+}
+
+// A file written anew at the name, as Windows makes it: a file or a link
+// that stands there is removed first (never what the link names), and the
+// new file is made without following a link that may have come in between.
+// A device or a pipe is opened as it stands, without waiting for a reader;
+// a folder makes the call fail.
+std::FILE* create_fresh_file(const char* path, const char* mode) {
+    struct stat status {};
+    if (::lstat(path, &status) == 0 && (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) &&
+        ::unlink(path) != 0) {
+        return nullptr;
+    }
+    const int access = std::strchr(mode, '+') != nullptr ? O_RDWR : O_WRONLY;
+    const int descriptor =
+        ::open(path, access | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    std::FILE* file = nullptr;
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+        file = ::fdopen(descriptor, mode);
+    }
+    if (file == nullptr) {
+        ::close(descriptor);
+    }
+    return file;
 }
 
 } // namespace
@@ -33,6 +63,13 @@ std::string to_native_path(std::u16string_view path) {
 
 std::u16string from_native_path(std::string_view path) {
     return from_utf8(path);
+}
+
+std::FILE* open_native_file(const char* path, const char* mode) noexcept {
+    if (path == nullptr || mode == nullptr) {
+        return nullptr;
+    }
+    return mode[0] == 'w' ? create_fresh_file(path, mode) : std::fopen(path, mode);
 }
 
 } // namespace platform
@@ -55,7 +92,8 @@ std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode) noexcept {
         if (path == nullptr || mode == nullptr) {
             return nullptr;
         }
-        return std::fopen(platform::to_native_path(path).c_str(), platform::to_utf8(mode).c_str());
+        return platform::open_native_file(platform::to_native_path(path).c_str(),
+                                          platform::to_utf8(mode).c_str());
     } catch (...) {
         return nullptr;
     }

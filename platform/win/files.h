@@ -16,7 +16,11 @@ inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 // The attributes of an existing file or folder, else INVALID_FILE_ATTRIBUTES.
 DWORD GetFileAttributesW(LPCWSTR path) noexcept;
 
-// Opens a file by its wide path with an fopen mode such as u"rb".
+// Opens a file by its wide path with an fopen mode such as u"rb". A mode
+// that writes a new file ("w", "wb", "wb+" ...) creates it fresh, as Windows
+// does: a file or a link that stands at the name is replaced, a link there is
+// never followed, a device is written as it stands, and a folder there makes
+// the call fail.
 std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode) noexcept;
 
 // Deletes the file (not a folder) of that name; FALSE when there is none or
@@ -43,6 +47,9 @@ namespace platform {
 
 std::string to_native_path(std::u16string_view path);
 std::u16string from_native_path(std::string_view path);
+
+// _wfopen for a path that is native already.
+std::FILE* open_native_file(const char* path, const char* mode) noexcept;
 
 // Test control: the number of searches not yet closed.
 std::size_t open_file_searches();

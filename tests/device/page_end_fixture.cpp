@@ -1,5 +1,6 @@
 #include "tests/device/page_end_fixture.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -195,6 +196,17 @@ std::string first_difference(const Raster& got, const Raster& expected) {
         }
     }
     return {};
+}
+
+std::vector<std::uint8_t> without_date(const jobcheck::DecodedJob& job) {
+    std::vector<std::uint8_t> bytes = job.file;
+    for (const jobcheck::JobPacket& packet : job.packets) {
+        if (packet.summary.starts_with("date and time")) {
+            std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(packet.payload.offset),
+                        packet.payload.size, 0);
+        }
+    }
+    return bytes;
 }
 
 } // namespace page_end_fixture

@@ -67,6 +67,9 @@ Raster decoded_raster(const jobcheck::DecodedStream& stream, std::size_t rows,
 // are equal.
 std::string first_difference(const Raster& got, const Raster& expected);
 
+// The job with the bytes of its date packet zeroed.
+std::vector<std::uint8_t> without_date(const jobcheck::DecodedJob& job);
+
 } // namespace page_end_fixture
 
 class PageEndTest : public PageStartTest {

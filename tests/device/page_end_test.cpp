@@ -35,6 +35,7 @@ using page_end_fixture::decoded_raster;
 using page_end_fixture::Drawn_Page;
 using page_end_fixture::first_difference;
 using page_end_fixture::Raster;
+using page_end_fixture::without_date;
 using namespace page_start_fixture;
 
 std::vector<std::uint8_t> bytes_of(std::span<const std::uint8_t> bytes) {
@@ -184,18 +185,6 @@ TEST_F(PageEndTest, HeaderCarriesTheSettings) {
     platform::set_computer_name(std::nullopt);
 
     EXPECT_EQ(header_of(job), header);
-}
-
-// The job with the bytes of its date packet zeroed.
-std::vector<std::uint8_t> without_date(const jobcheck::DecodedJob& job) {
-    std::vector<std::uint8_t> bytes = job.file;
-    for (const jobcheck::JobPacket& packet : job.packets) {
-        if (packet.summary.starts_with("date and time")) {
-            std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(packet.payload.offset),
-                        packet.payload.size, 0);
-        }
-    }
-    return bytes;
 }
 
 TEST_F(PageEndTest, SamePageGivesTheSameJobApartFromTheDate) {

@@ -164,6 +164,8 @@ struct RefusalCase {
     std::u16string_view model = u"TK2100";
     // The model whose database is not installed.
     std::optional<int> missing_model = std::nullopt;
+    // A folder made at this name in the temporary folder.
+    const char* folder_at = nullptr;
 };
 
 class PageRefusalTest : public PageStartTest, public testing::WithParamInterface<RefusalCase> {};
@@ -183,6 +185,11 @@ TEST_P(PageRefusalTest, ShowsItsBoxOnEveryPageAndSendsNothing) {
     }
     if (refusal.missing_model) {
         std::filesystem::remove(database_path(*refusal.missing_model));
+    }
+    if (refusal.folder_at) {
+        std::filesystem::create_directories(temp_folder() / refusal.folder_at);
+        std::filesystem::permissions(temp_folder(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
     }
     hostsim::PlotBuilder builder = page_plot(refusal.entry, 1);
     for (const auto& [key, value] : refusal.settings) {
@@ -271,6 +278,16 @@ INSTANTIATE_TEST_SUITE_P(
                         d.main.tables[3].entries[0] = media_db_fixture::TableEntry::plain(
                             test_support::build_table_container({{"h_other", {1, 2, 3}, {}, {}}}));
                     }},
+        // The database has the table, but the page cannot write it.
+        RefusalCase{.name = "TableFileCannotBeWritten",
+                    .refusal = Page_Refusal::generic,
+                    .folder_at = "csc2.tbl"},
+        RefusalCase{.name = "ContainerFileCannotBeWritten",
+                    .refusal = Page_Refusal::generic,
+                    .folder_at = "ed.dat"},
+        RefusalCase{.name = "TemporaryFolderCannotBeLocked",
+                    .refusal = Page_Refusal::generic,
+                    .folder_at = "page.lock"},
         RefusalCase{
             "ColourDepthUnknown", Page_Refusal::generic, {}, nullptr, nullptr, colour_rgb, 3},
         RefusalCase{"DeviceIdAboveTheModels",
@@ -320,10 +337,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PageStartTest, RowsThatThePageDoesNotUseAreNotChecked) {
     // The colour matching of a grey page, the colour brightness of a
     // monochrome one.
-    DeviceRun grey(
-        page_plot(grey_rgb, 1).custom_item(u"SelectedColor", 0).custom_item(u"ColorMatch", 9));
-    start_page(grey);
-    EXPECT_EQ(grey.access().job_ok(), 1);
+    {
+        DeviceRun grey(
+            page_plot(grey_rgb, 1).custom_item(u"SelectedColor", 0).custom_item(u"ColorMatch", 9));
+        start_page(grey);
+        EXPECT_EQ(grey.access().job_ok(), 1);
+    }
     DeviceRun mono(
         page_plot(monochrome, 1).custom_item(u"BrightColor", 9).custom_item(u"BrightMono", -3));
     start_page(mono);

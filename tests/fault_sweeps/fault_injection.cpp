@@ -24,9 +24,24 @@ struct Injector {
 Injector g_injector;
 std::atomic<std::int64_t> g_live_allocations{0};
 
+enum class Operation { allocation, read, write };
+
+// Whether the armed fault counts operations of the kind.
+bool counts(Operation operation) noexcept {
+    switch (g_injector.fault) {
+    case Fault::allocation:
+        return operation == Operation::allocation;
+    case Fault::read_or_write:
+        return operation != Operation::allocation;
+    case Fault::write:
+        return operation == Operation::write;
+    }
+    return false;
+}
+
 // Counts one operation of the kind; true when it is the one to fail.
-bool fails(Fault fault) noexcept {
-    if (!g_injector.armed || g_injector.fault != fault) {
+bool fails(Operation operation) noexcept {
+    if (!g_injector.armed || !counts(operation)) {
         return false;
     }
     if (++g_injector.tally.seen != g_injector.fail_at) {
@@ -40,8 +55,8 @@ bool standard_stream(const std::FILE* stream) noexcept {
     return stream == stdin || stream == stdout || stream == stderr;
 }
 
-bool fails_on(std::FILE* stream) noexcept {
-    if (standard_stream(stream) || !fails(Fault::read_or_write)) {
+bool fails_on(std::FILE* stream, Operation operation) noexcept {
+    if (standard_stream(stream) || !fails(operation)) {
         return false;
     }
     errno = EIO;
@@ -59,7 +74,7 @@ template <typename Function> Function next_definition(const char* name) noexcept
 }
 
 void* allocate(std::size_t size) noexcept {
-    if (fails(Fault::allocation)) {
+    if (fails(Operation::allocation)) {
         return nullptr;
     }
     void* const block = std::malloc(size == 0 ? 1 : size);
@@ -114,7 +129,7 @@ int open_descriptors() {
 
 } // namespace fault_injection
 
-using fault_injection::Fault;
+using fault_injection::Operation;
 
 // Every allocation of the executable comes from malloc through these, so the
 // matching deallocation functions are replaced as well.
@@ -154,7 +169,7 @@ extern "C" {
 ssize_t pread(int descriptor, void* buffer, size_t count, off_t offset) {
     using Pread = ssize_t (*)(int, void*, size_t, off_t);
     static const Pread next = fault_injection::next_definition<Pread>("pread");
-    if (fault_injection::fails(Fault::read_or_write)) {
+    if (fault_injection::fails(Operation::read)) {
         errno = EIO;
         return -1;
     }
@@ -164,31 +179,34 @@ ssize_t pread(int descriptor, void* buffer, size_t count, off_t offset) {
 size_t fread(void* buffer, size_t size, size_t count, FILE* stream) {
     using Fread = size_t (*)(void*, size_t, size_t, FILE*);
     static const Fread next = fault_injection::next_definition<Fread>("fread");
-    return fault_injection::fails_on(stream) ? 0 : next(buffer, size, count, stream);
+    return fault_injection::fails_on(stream, Operation::read) ? 0
+                                                              : next(buffer, size, count, stream);
 }
 
 int fgetc(FILE* stream) {
     using Fgetc = int (*)(FILE*);
     static const Fgetc next = fault_injection::next_definition<Fgetc>("fgetc");
-    return fault_injection::fails_on(stream) ? EOF : next(stream);
+    return fault_injection::fails_on(stream, Operation::read) ? EOF : next(stream);
 }
 
 size_t fwrite(const void* buffer, size_t size, size_t count, FILE* stream) {
     using Fwrite = size_t (*)(const void*, size_t, size_t, FILE*);
     static const Fwrite next = fault_injection::next_definition<Fwrite>("fwrite");
-    return fault_injection::fails_on(stream) ? 0 : next(buffer, size, count, stream);
+    return fault_injection::fails_on(stream, Operation::write) ? 0
+                                                               : next(buffer, size, count, stream);
 }
 
 int fflush(FILE* stream) {
     using Fflush = int (*)(FILE*);
     static const Fflush next = fault_injection::next_definition<Fflush>("fflush");
-    return stream != nullptr && fault_injection::fails_on(stream) ? EOF : next(stream);
+    return stream != nullptr && fault_injection::fails_on(stream, Operation::write) ? EOF
+                                                                                    : next(stream);
 }
 
 int fclose(FILE* stream) {
     using Fclose = int (*)(FILE*);
     static const Fclose next = fault_injection::next_definition<Fclose>("fclose");
-    const bool failed = fault_injection::fails_on(stream);
+    const bool failed = fault_injection::fails_on(stream, Operation::write);
     const int closed = next(stream);
     return failed ? EOF : closed;
 }

@@ -12,6 +12,7 @@ namespace fault_injection {
 enum class Fault {
     allocation,    // operator new and new[], throwing and nothrow
     read_or_write, // a read or write of a file
+    write,         // a write of a file: fwrite, fflush or fclose
 };
 
 // From now on counts the operations of the kind and fails the n-th, counting

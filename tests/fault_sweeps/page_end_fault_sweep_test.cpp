@@ -38,6 +38,8 @@ TEST_P(PageEndFaultSweep, EveryFailureEndsInAReportOrAWholeJob) {
     HT_Job_Status& status = *run.job_status();
     for (std::uint64_t n = 1;; ++n) {
         SCOPED_TRACE(testing::Message() << "operation " << n);
+        // Before the page holds its folder: page end lets go of it as well.
+        const int descriptors = fault_injection::open_descriptors();
         start_next_page(run);
         {
             page_end_fixture::Drawn_Page page(run);
@@ -52,7 +54,6 @@ TEST_P(PageEndFaultSweep, EveryFailureEndsInAReportOrAWholeJob) {
             std::count(output.calls.begin(), output.calls.end(), plotter_output::Call::close));
         const std::size_t told_before = static_cast<std::size_t>(
             std::count(status.codes().begin(), status.codes().end(), HT_Job_Status::write_failed));
-        const int descriptors = fault_injection::open_descriptors();
         const HWND active = GetActiveWindow();
         fault_injection::fail_nth(GetParam(), n);
         bool thrown = false;
@@ -65,7 +66,8 @@ TEST_P(PageEndFaultSweep, EveryFailureEndsInAReportOrAWholeJob) {
         }
         const fault_injection::Tally tally = fault_injection::stop();
 
-        EXPECT_EQ(fault_injection::open_descriptors(), descriptors) << "every file closed";
+        EXPECT_EQ(fault_injection::open_descriptors(), descriptors)
+            << "every file closed, the folder let go";
         EXPECT_EQ(GetActiveWindow(), active) << "the status window closed";
         EXPECT_EQ(run.access().page_image().m_image, nullptr);
         EXPECT_EQ(run.access().job_status(), nullptr);
