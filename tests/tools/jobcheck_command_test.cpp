@@ -183,6 +183,10 @@ TEST_F(JobcheckCommand, HelpPrintsTheUsageAndDoesNothingElse) {
 // Each refusal is one line that names what is wrong.
 TEST_F(JobcheckCommand, FailsOnBadArgumentsUnreadableFilesAndBlankPages) {
     const std::string job = job_file(test_support::sample_grey_stream());
+    // One byte over the bound; the file system keeps it without its zeros.
+    const std::string too_large = path("too_large.dat");
+    std::ofstream(too_large).close();
+    std::filesystem::resize_file(too_large, jobcheck::max_job_file_bytes + 1);
     const struct {
         std::vector<std::string> arguments;
         std::string line;
@@ -197,6 +201,9 @@ TEST_F(JobcheckCommand, FailsOnBadArgumentsUnreadableFilesAndBlankPages) {
         {{job, "--stream-out"}, "jobcheck: --stream-out needs a file name (see jobcheck --help)\n"},
         {{path("missing.dat")},
          "jobcheck: cannot open \"" + path("missing.dat") + "\": No such file or directory\n"},
+        {{too_large},
+         "jobcheck: cannot check \"" + too_large +
+             "\": it holds more than 1073741824 bytes, the most the job inspector checks\n"},
     };
     for (const auto& refusal : refusals) {
         EXPECT_EQ(run(refusal.arguments), jobcheck::exit_failure)
@@ -216,6 +223,36 @@ TEST_F(JobcheckCommand, FailsOnBadArgumentsUnreadableFilesAndBlankPages) {
     EXPECT_EQ(run({job_file(test_support::sample_grey_stream()), "--png", unwritable}),
               jobcheck::exit_failure);
     EXPECT_THAT(err_.str(), HasSubstr("cannot create \"" + unwritable + "\""));
+}
+
+// A file is read up to the bound and one byte past it, no further, so that a
+// device or a pipe without end is refused as a file too large.
+TEST_F(JobcheckCommand, ReadsAJobFileUpToTheBoundAndNoFurther) {
+    const Bytes sixteen(16, 0x5A);
+    const std::string file = path("sixteen.dat");
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(sixteen.data()), sixteen.size());
+    const struct {
+        std::string path;
+        std::size_t max_bytes;
+        std::string error; // empty when the file is read
+    } cases[] = {
+        {file, 16, ""},
+        {file, 15,
+         "cannot check \"" + file +
+             "\": it holds more than 15 bytes, the most the job inspector checks"},
+        {"/dev/zero", 1000,
+         "cannot check \"/dev/zero\": it holds more than 1000 bytes, the most the job inspector "
+         "checks"},
+    };
+    for (const auto& c : cases) {
+        Bytes bytes{1, 2, 3};
+        std::string error;
+        EXPECT_EQ(jobcheck::read_file(c.path, bytes, error, c.max_bytes), c.error.empty())
+            << c.path << " " << c.max_bytes;
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(bytes, c.error.empty() ? sixteen : Bytes{}) << c.path << " " << c.max_bytes;
+    }
 }
 
 TEST_F(JobcheckCommand, RefusesPicturesTooBigToDraw) {
