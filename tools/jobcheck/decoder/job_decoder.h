@@ -34,11 +34,12 @@ DecodedJob decode_job(std::vector<std::uint8_t> file);
 DecodedJob decode_job_file(const std::string& path);
 
 // The largest job file the inspector checks: 1 GiB. The decoder holds the
-// whole file, the command stream it carries (nearly as large again) and a
-// record of 64 bytes for every row, and a row can take as few as 7 bytes of
-// the stream, so a job of N bytes can take about 11 N bytes of memory. The
-// bound keeps that near 12 GiB; a job that the driver writes for a drawing
-// is far smaller (an A1 colour page at 600 dpi is about 25 MB).
+// whole file, the command stream it carries (at most as large again) and a
+// record of 64 bytes for every packet (each takes at least 22 bytes of the
+// file) and for every row (at most 5,000,000 a page), so a job of N bytes
+// can take about 5 N bytes of memory: about 5 GiB at the bound. A job that
+// the driver writes for a drawing is far smaller (an A1 colour page at
+// 600 dpi is about 25 MB).
 inline constexpr std::size_t max_job_file_bytes = std::size_t{1} << 30;
 
 // Reads a whole file of at most max_bytes bytes; on failure error names the
