@@ -255,23 +255,48 @@ TEST_F(JobcheckCommand, ReadsAJobFileUpToTheBoundAndNoFurther) {
     }
 }
 
+// Pictures too big to draw in reasonable time are refused before the file
+// is made: too many pixels, or long skips of white that no row fills.
 TEST_F(JobcheckCommand, RefusesPicturesTooBigToDraw) {
-    // Rows of 6000 grey pixels far apart: a valid job, but 4.8 GB of pixels.
-    Bytes wide_row;
-    for (int record = 0; record < 46; ++record) {
-        wide_row.insert(wide_row.end(), {0x81, 0x40});
+    // PackBits of a grey row: 128 pixels a record, then the rest.
+    const auto wide_row = [](std::size_t pixels) {
+        Bytes row;
+        for (; pixels >= 128; pixels -= 128) {
+            row.insert(row.end(), {0x81, 0x40});
+        }
+        if (pixels >= 2) {
+            row.insert(row.end(), {static_cast<std::uint8_t>(257 - pixels), 0x40});
+        } else if (pixels == 1) {
+            row.insert(row.end(), {0x00, 0x40});
+        }
+        return row;
+    };
+    const struct {
+        std::size_t width;
+        const char* skip;
+        std::string refusal;
+    } cases[] = {
+        // A valid job, but 4.8 GB of pixels.
+        {6000, "*b799998Y", "a page of 6000 x 800000 pixels is too big for a picture"},
+        // A job of 3 kB whose rows of 100,000 pixels stand 10,738 rows apart:
+        // 1.07 GB of white picture, drawn for seconds, fills nothing.
+        {100000, "*b10738Y",
+         "the page skips 10738 rows of 100000 pixels: 1073800000 bytes of white picture that "
+         "no row of the job fills (at most 1073741824 are drawn)"},
+    };
+    for (const auto& c : cases) {
+        test_support::CommandStreamBuilder tall;
+        tall.job_start(test_support::a4_job_language)
+            .page_start(test_support::grey_image_format, {"*t600R"})
+            .data_command("*b", 'W', wide_row(c.width))
+            .escape(c.skip)
+            .data_command("*b", 'W', wide_row(c.width))
+            .page_end();
+        EXPECT_EQ(run({job_file(tall.bytes()), "--png", path("tall.png")}), jobcheck::exit_failure)
+            << c.width;
+        EXPECT_THAT(err_.str(), HasSubstr(c.refusal));
+        EXPECT_FALSE(std::filesystem::exists(path("tall.png"))) << c.width;
     }
-    wide_row.insert(wide_row.end(), {0x91, 0x40});
-    test_support::CommandStreamBuilder tall;
-    tall.job_start(test_support::a4_job_language)
-        .page_start(test_support::grey_image_format, {"*t600R"})
-        .data_command("*b", 'W', wide_row)
-        .escape("*b799998Y")
-        .data_command("*b", 'W', wide_row)
-        .page_end();
-    EXPECT_EQ(run({job_file(tall.bytes()), "--png", path("tall.png")}), jobcheck::exit_failure);
-    EXPECT_THAT(err_.str(), HasSubstr("a page of 6000 x 800000 pixels is too big for a picture"));
-    EXPECT_FALSE(std::filesystem::exists(path("tall.png")));
 }
 
 } // namespace
