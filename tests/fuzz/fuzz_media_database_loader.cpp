@@ -12,20 +12,23 @@
 #include "media_database/clip3_sections.h"
 #include "media_database/clip3_table_fetchers.h"
 #include "tests/fuzz/fetch_twice.h"
+#include "tests/support/platform/temp_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 using fuzz_tables::fetch_twice;
 
+// The input's file, in a folder of the process's own under $TMPDIR (/tmp
+// when it is unset), removed with the folder when the process ends.
 const std::string& input_path() {
-    static const std::string path = "/tmp/fuzz_media_database_" + std::to_string(::getpid());
+    static const test_support::TempFolder folder;
+    static const std::string path = folder.file("media_database");
     return path;
 }
 

@@ -9,11 +9,11 @@
 #include "media_database/clip3_table_reader.h"
 #include "tests/fuzz/fetch_twice.h"
 #include "tests/support/media_database/media_db_builder.h"
+#include "tests/support/platform/temp_folder.h"
 
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,9 +22,11 @@ using fuzz_tables::fetch_twice;
 
 using namespace media_db_fixture;
 
+// The database's file, in a folder of the process's own under $TMPDIR (/tmp
+// when it is unset), removed with the folder when the process ends.
 const std::string& input_path() {
-    static const std::string path =
-        "/tmp/fuzz_media_database_tables_" + std::to_string(::getpid()) + ".CIP";
+    static const test_support::TempFolder folder;
+    static const std::string path = folder.file("media_database.CIP");
     return path;
 }
 

@@ -235,4 +235,38 @@ TEST(CommandStream, RejectsGreyRowsSentAsPlanes) {
                 HasSubstr("ESC*b#V as plane 1 of a grey row, which has 1 planes"));
 }
 
+// The decoder keeps a record of every row, so a page ends at row 5,000,000
+// whether its rows are sent or skipped.
+TEST(CommandStream, RejectsAPageLongerThanFiveMillionRows) {
+    const Bytes row{0x00, 0x2A};
+    const struct {
+        std::vector<std::string> skips; // a skip command before each row sent
+        std::string violation;          // empty when the page keeps the bound
+    } cases[] = {
+        {{"*b4999999Y"}, ""},
+        {{"*b4999999Y", ""}, "the page reaches 5000001 rows; a page has at most 5000000"},
+        {{"", "*b5000000Y"}, "the page reaches 5000001 rows; a page has at most 5000000"},
+        {{"*b2147483647Y"}, "the page reaches 2147483647 rows; a page has at most 5000000"},
+    };
+    for (const auto& c : cases) {
+        CommandStreamBuilder stream;
+        stream.job_start(test_support::a4_job_language)
+            .page_start(test_support::grey_image_format, {"*t600R"});
+        for (const std::string& skip : c.skips) {
+            if (!skip.empty()) {
+                stream.escape(skip);
+            }
+            stream.data_command("*b", 'W', row);
+        }
+        const DecodedStream decoded = decode_stream(stream.page_end().bytes());
+        if (c.violation.empty()) {
+            EXPECT_EQ(decoded.violation, "") << testing::PrintToString(c.skips);
+            EXPECT_EQ(decoded.page.height, 5000000u);
+        } else {
+            EXPECT_THAT(decoded.violation, HasSubstr(c.violation))
+                << testing::PrintToString(c.skips);
+        }
+    }
+}
+
 } // namespace

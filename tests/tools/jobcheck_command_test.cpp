@@ -183,6 +183,10 @@ TEST_F(JobcheckCommand, HelpPrintsTheUsageAndDoesNothingElse) {
 // Each refusal is one line that names what is wrong.
 TEST_F(JobcheckCommand, FailsOnBadArgumentsUnreadableFilesAndBlankPages) {
     const std::string job = job_file(test_support::sample_grey_stream());
+    // One byte over the bound; the file system keeps it without its zeros.
+    const std::string too_large = path("too_large.dat");
+    std::ofstream(too_large).close();
+    std::filesystem::resize_file(too_large, jobcheck::max_job_file_bytes + 1);
     const struct {
         std::vector<std::string> arguments;
         std::string line;
@@ -197,6 +201,9 @@ TEST_F(JobcheckCommand, FailsOnBadArgumentsUnreadableFilesAndBlankPages) {
         {{job, "--stream-out"}, "jobcheck: --stream-out needs a file name (see jobcheck --help)\n"},
         {{path("missing.dat")},
          "jobcheck: cannot open \"" + path("missing.dat") + "\": No such file or directory\n"},
+        {{too_large},
+         "jobcheck: cannot check \"" + too_large +
+             "\": it holds more than 1073741824 bytes, the most the job inspector checks\n"},
     };
     for (const auto& refusal : refusals) {
         EXPECT_EQ(run(refusal.arguments), jobcheck::exit_failure)
@@ -218,23 +225,78 @@ TEST_F(JobcheckCommand, FailsOnBadArgumentsUnreadableFilesAndBlankPages) {
     EXPECT_THAT(err_.str(), HasSubstr("cannot create \"" + unwritable + "\""));
 }
 
-TEST_F(JobcheckCommand, RefusesPicturesTooBigToDraw) {
-    // Rows of 6000 grey pixels far apart: a valid job, but 4.8 GB of pixels.
-    Bytes wide_row;
-    for (int record = 0; record < 46; ++record) {
-        wide_row.insert(wide_row.end(), {0x81, 0x40});
+// A file is read up to the bound and one byte past it, no further, so that a
+// device or a pipe without end is refused as a file too large.
+TEST_F(JobcheckCommand, ReadsAJobFileUpToTheBoundAndNoFurther) {
+    const Bytes sixteen(16, 0x5A);
+    const std::string file = path("sixteen.dat");
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(sixteen.data()), sixteen.size());
+    const struct {
+        std::string path;
+        std::size_t max_bytes;
+        std::string error; // empty when the file is read
+    } cases[] = {
+        {file, 16, ""},
+        {file, 15,
+         "cannot check \"" + file +
+             "\": it holds more than 15 bytes, the most the job inspector checks"},
+        {"/dev/zero", 1000,
+         "cannot check \"/dev/zero\": it holds more than 1000 bytes, the most the job inspector "
+         "checks"},
+    };
+    for (const auto& c : cases) {
+        Bytes bytes{1, 2, 3};
+        std::string error;
+        EXPECT_EQ(jobcheck::read_file(c.path, bytes, error, c.max_bytes), c.error.empty())
+            << c.path << " " << c.max_bytes;
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(bytes, c.error.empty() ? sixteen : Bytes{}) << c.path << " " << c.max_bytes;
     }
-    wide_row.insert(wide_row.end(), {0x91, 0x40});
-    test_support::CommandStreamBuilder tall;
-    tall.job_start(test_support::a4_job_language)
-        .page_start(test_support::grey_image_format, {"*t600R"})
-        .data_command("*b", 'W', wide_row)
-        .escape("*b799998Y")
-        .data_command("*b", 'W', wide_row)
-        .page_end();
-    EXPECT_EQ(run({job_file(tall.bytes()), "--png", path("tall.png")}), jobcheck::exit_failure);
-    EXPECT_THAT(err_.str(), HasSubstr("a page of 6000 x 800000 pixels is too big for a picture"));
-    EXPECT_FALSE(std::filesystem::exists(path("tall.png")));
+}
+
+// Pictures too big to draw in reasonable time are refused before the file
+// is made: too many pixels, or long skips of white that no row fills.
+TEST_F(JobcheckCommand, RefusesPicturesTooBigToDraw) {
+    // PackBits of a grey row: 128 pixels a record, then the rest.
+    const auto wide_row = [](std::size_t pixels) {
+        Bytes row;
+        for (; pixels >= 128; pixels -= 128) {
+            row.insert(row.end(), {0x81, 0x40});
+        }
+        if (pixels >= 2) {
+            row.insert(row.end(), {static_cast<std::uint8_t>(257 - pixels), 0x40});
+        } else if (pixels == 1) {
+            row.insert(row.end(), {0x00, 0x40});
+        }
+        return row;
+    };
+    const struct {
+        std::size_t width;
+        const char* skip;
+        std::string refusal;
+    } cases[] = {
+        // A valid job, but 4.8 GB of pixels.
+        {6000, "*b799998Y", "a page of 6000 x 800000 pixels is too big for a picture"},
+        // A job of 3 kB whose rows of 100,000 pixels stand 10,738 rows apart:
+        // 1.07 GB of white picture, drawn for seconds, fills nothing.
+        {100000, "*b10738Y",
+         "the page skips 10738 rows of 100000 pixels: 1073800000 bytes of white picture that "
+         "no row of the job fills (at most 1073741824 are drawn)"},
+    };
+    for (const auto& c : cases) {
+        test_support::CommandStreamBuilder tall;
+        tall.job_start(test_support::a4_job_language)
+            .page_start(test_support::grey_image_format, {"*t600R"})
+            .data_command("*b", 'W', wide_row(c.width))
+            .escape(c.skip)
+            .data_command("*b", 'W', wide_row(c.width))
+            .page_end();
+        EXPECT_EQ(run({job_file(tall.bytes()), "--png", path("tall.png")}), jobcheck::exit_failure)
+            << c.width;
+        EXPECT_THAT(err_.str(), HasSubstr(c.refusal));
+        EXPECT_FALSE(std::filesystem::exists(path("tall.png"))) << c.width;
+    }
 }
 
 } // namespace

@@ -6,18 +6,25 @@
 // LETTER picks the build (f, s, i, e, c, k, j; e by default), N the
 // resolution-colour-memory entry of its description file and the resolution
 // of that entry (0 by default). FOLDER holds the builds (the build tree's
-// plugins folder by default). Exits with 1 and the reason when a step fails.
+// plugins folder by default). Exits with 1 and the reason when a step fails,
+// and with 2 when the folder or the build cannot be read or loaded.
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
+#include "platform/text/utf.h"
+#include "platform/win/message_boxes.h"
 #include "tools/command_line/command_line.h"
 #include "tools/hostsim/host_run.h"
 #include "tools/hostsim/plot_builder.h"
+#include "tools/hostsim/plugin_folder.h"
 
 namespace {
 
@@ -44,7 +51,16 @@ command_line::Parsed parse(const std::vector<std::string>& arguments, Options& o
          [&](const std::string& value, std::string& reason) {
              return command_line::number_in(value, 0, INT32_MAX, options.resolution, reason);
          }},
-        {"--plugins", "a folder", command_line::into(options.plugins)},
+        {"--plugins", "a folder",
+         [&](const std::string& value, std::string& reason) {
+             // The host loads a module only by an absolute path.
+             std::error_code error;
+             options.plugins = std::filesystem::absolute(value, error);
+             if (error) {
+                 reason = command_line::quoted(value) + ": " + error.message();
+             }
+             return !error;
+         }},
     };
     return command_line::parse(arguments, known, command_line::refuse_operand, error);
 }
@@ -114,8 +130,35 @@ void tell(hostsim::Step step, const hostsim::HostRun& run) {
     }
 }
 
+// A build that cannot be read or loaded: the command's user named a wrong
+// folder or a broken build, not a step of the plot that failed.
+struct UnusableBuild {
+    std::string reason;
+};
+
+// Why the host refused to load the build: the message box its start-up
+// showed, or the refusal itself.
+std::string load_refusal(std::size_t boxes_before, const std::runtime_error& refusal) {
+    const auto& boxes = platform::message_boxes();
+    return boxes.size() > boxes_before ? platform::to_utf8(boxes.back().text) : refusal.what();
+}
+
 int plot(const Options& options) {
-    const hostsim::LanguageBuildPlugin plugin(options.plugins, *options.build);
+    std::string error;
+    if (!hostsim::check_plugin_folder(options.plugins, *options.build, error)) {
+        throw UnusableBuild{error};
+    }
+    std::optional<hostsim::LanguageBuildPlugin> loaded;
+    const std::size_t boxes_before = platform::message_boxes().size();
+    try {
+        loaded.emplace(options.plugins, *options.build);
+    } catch (const std::runtime_error& refusal) {
+        throw UnusableBuild{
+            "cannot load the build " +
+            command_line::quoted(options.plugins / hostsim::plugin_file_name(*options.build)) +
+            ": " + load_refusal(boxes_before, refusal)};
+    }
+    const hostsim::LanguageBuildPlugin& plugin = *loaded;
     std::printf("build %s: %s, code page %u\n", options.build->name,
                 hostsim::plugin_file_name(*options.build).c_str(), options.build->ansi_code_page);
     plugin.run([&] {
@@ -143,7 +186,10 @@ int main(int argc, char** argv) {
                     "FOLDER]\n"
                     "  drives one plot through a language build of the plug-in the way the host "
                     "does\n"
-                    "  and tells what the device did at each step\n");
+                    "  and tells what the device did at each step\n"
+                    "  exit status 0 when every step passes, 1 when one fails, 2 for bad "
+                    "arguments\n"
+                    "  or a plug-in folder or build that cannot be read or loaded\n");
         return 0;
     case command_line::Parsed::refused:
         std::fputs(command_line::refusal_line("hostsim", error).c_str(), stderr);
@@ -153,6 +199,9 @@ int main(int argc, char** argv) {
     }
     try {
         return plot(options);
+    } catch (const UnusableBuild& unusable) {
+        std::fprintf(stderr, "hostsim: %s\n", unusable.reason.c_str());
+        return command_line::exit_usage;
     } catch (const std::exception& exception) {
         std::fprintf(stderr, "hostsim: %s\n", exception.what());
     }

@@ -11,6 +11,10 @@ namespace jobcheck {
 namespace {
 
 constexpr std::size_t max_table_blocks = 6;
+// The decoder keeps a record of every row sent, and a row can take as few as
+// two bytes of the stream, so the page's length is bounded: no page is
+// longer than 5,000,000 rows, more than a roll of 50 m at 2400 dpi.
+constexpr std::uint64_t max_page_rows = 5000000;
 
 // What the stream must carry next.
 enum class Expect {
@@ -251,6 +255,18 @@ class StreamDecoder {
         skip_pending_ = true;
         y_ += static_cast<std::uint64_t>(command.value);
         page_.skipped_rows += static_cast<std::uint64_t>(command.value);
+        return within_page(command);
+    }
+
+    // The page, down to the row after the last one skipped or sent, keeps
+    // within max_page_rows.
+    bool within_page(const EscapeCommand& command) {
+        if (y_ > max_page_rows) {
+            return fail(command, format_text("the page reaches %llu rows; a page has at most "
+                                             "%llu, more than a roll of 50 m at 2400 dpi",
+                                             static_cast<unsigned long long>(y_),
+                                             static_cast<unsigned long long>(max_page_rows)));
+        }
         return true;
     }
 
@@ -288,6 +304,9 @@ class StreamDecoder {
         row_.plane_count = static_cast<std::uint8_t>(plane + 1);
         if (last_plane) {
             row_.y = y_++;
+            if (!within_page(command)) {
+                return false;
+            }
             page_.rows.push_back(row_);
             page_.height = y_;
             row_ = RasterRow{};

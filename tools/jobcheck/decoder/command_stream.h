@@ -58,7 +58,8 @@ struct DecodedStream {
 // header, ESC%0A, ESC E, up to six table blocks, ESC&a1N, configure image
 // data, resolution, cursor position, raster start, compression method 2, the
 // rows (each plane PackBits-decoded to the width of every other plane, skip
-// counts only directly before a row), raster end, page end, universal exit.
+// counts only directly before a row, at most 5,000,000 rows down the page),
+// raster end, page end, universal exit.
 DecodedStream decode_stream(std::vector<std::uint8_t> bytes);
 
 } // namespace jobcheck

@@ -1,5 +1,8 @@
 #include "tools/jobcheck/decoder/job_decoder.h"
 
+#include "tools/jobcheck/decoder/text_format.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -48,25 +51,43 @@ DecodedJob decode_job_file(const std::string& path) {
     return decode_job(std::move(file));
 }
 
-bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error,
+               std::size_t max_bytes) {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         error = system_reason("cannot open", path);
         return false;
     }
-    // The size is only a first guess at the capacity (the file may change
-    // while it is read); the loop reads to the end whatever it is. Each read
-    // fills the room the vector already has, and one byte more than the
-    // expected size leaves room for the read that meets the end, so a file
-    // of that size is read in place, never moved to a larger buffer.
+    const auto too_large = [&] {
+        error = format_text("cannot check \"%s\": it holds more than %zu bytes, the most the "
+                            "job inspector checks",
+                            path.c_str(), max_bytes);
+        bytes.clear();
+        return false;
+    };
+    // A regular file's size is known, and a larger one is refused unread.
+    // Even so the size is only a first guess at the capacity (the file may
+    // change while it is read); the loop reads to the end or to one byte past
+    // the bound, whichever comes first. Each read fills at most a chunk of
+    // the room the vector already has, and one byte more than the expected
+    // size leaves room for the read that meets the end, so a file of that
+    // size is read in place, never moved to a larger buffer. A device or a
+    // pipe has no size: room for the bound and the byte past it is set
+    // aside, of which only the chunks read are ever written to.
     std::error_code size_error;
     const auto expected_size = std::filesystem::file_size(path, size_error);
+    if (!size_error && expected_size > max_bytes) {
+        return too_large();
+    }
     constexpr std::size_t chunk = 1 << 20;
+    const std::size_t limit = max_bytes + 1;
     bytes.clear();
-    bytes.reserve(size_error ? chunk : static_cast<std::size_t>(expected_size) + 1);
-    for (;;) {
+    bytes.reserve(size_error ? limit : static_cast<std::size_t>(expected_size) + 1);
+    while (bytes.size() < limit) {
         const std::size_t old_size = bytes.size();
-        const std::size_t room = bytes.capacity() > old_size ? bytes.capacity() - old_size : chunk;
+        const std::size_t room =
+            std::min({bytes.capacity() > old_size ? bytes.capacity() - old_size : chunk, chunk,
+                      limit - old_size});
         bytes.resize(old_size + room);
         const std::size_t read = std::fread(bytes.data() + old_size, 1, room, file.get());
         bytes.resize(old_size + read);
@@ -77,6 +98,9 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
     if (std::ferror(file.get())) {
         error = system_reason("cannot read", path);
         return false;
+    }
+    if (bytes.size() > max_bytes) {
+        return too_large();
     }
     return true;
 }

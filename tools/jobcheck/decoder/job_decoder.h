@@ -3,6 +3,7 @@
 #include "tools/jobcheck/decoder/command_stream.h"
 #include "tools/jobcheck/decoder/job_packets.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,12 +29,25 @@ struct DecodedJob {
 // Decodes and checks a job file: first its packets, then its command stream.
 DecodedJob decode_job(std::vector<std::uint8_t> file);
 
-// Reads and decodes a job file; a file that cannot be read gives a job whose
-// violation says why.
+// Reads and decodes a job file; a file that cannot be read (or is larger
+// than max_job_file_bytes) gives a job whose violation says why.
 DecodedJob decode_job_file(const std::string& path);
 
-// Reads a whole file; on failure error names the path and the reason.
-bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
+// The largest job file the inspector checks: 1 GiB. The decoder holds the
+// whole file, the command stream it carries (at most as large again) and a
+// record of 64 bytes for every packet (each takes at least 22 bytes of the
+// file) and for every row (at most 5,000,000 a page), so a job of N bytes
+// can take about 5 N bytes of memory: about 5 GiB at the bound. A job that
+// the driver writes for a drawing is far smaller (an A1 colour page at
+// 600 dpi is about 25 MB).
+inline constexpr std::size_t max_job_file_bytes = std::size_t{1} << 30;
+
+// Reads a whole file of at most max_bytes bytes; on failure error names the
+// path and the reason. A larger file is refused after reading no more than
+// max_bytes + 1 bytes of it (none when its size is known beforehand), so
+// that a device or a pipe without end is refused too.
+bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error,
+               std::size_t max_bytes = max_job_file_bytes);
 
 // Writes bytes to a new file, replacing an earlier one.
 bool write_file(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);

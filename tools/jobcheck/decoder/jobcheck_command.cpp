@@ -11,11 +11,12 @@ namespace {
 
 constexpr const char* usage =
     "usage: jobcheck [--stream-out FILE] [--png FILE] JOBFILE\n"
-    "  checks a printer job file and describes it\n"
+    "  checks a printer job file of at most 1 GiB (1073741824 bytes) and describes it\n"
     "  --stream-out FILE  writes the command stream the job's packets carry\n"
     "  --png FILE         writes a picture of the page\n"
     "  exit status 0 when the job keeps every rule, 1 when it breaks one, 2 for bad\n"
-    "  arguments or a file that cannot be read or written\n";
+    "  arguments, a larger file, or a file that cannot be read or written\n";
+static_assert(max_job_file_bytes == 1073741824, "the usage gives the largest job file");
 
 struct Options {
     std::string job_path;

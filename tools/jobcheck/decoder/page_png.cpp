@@ -24,7 +24,20 @@ constexpr std::uint64_t max_picture_side = 1000000;
 // An A0 colour page at 600 dpi is about 1.7 GB of pixels. The bound keeps a
 // forged skip count from having the picture written for hours.
 constexpr std::uint64_t max_picture_bytes = std::uint64_t{4} << 30;
+// Rows the job skips are drawn white: no byte of the job fills them, yet each
+// costs as much to write as a row sent, about 2 s a GiB. Blank rows worth
+// 1 GiB (two thirds of an A0 colour page at 600 dpi) are drawn; more are
+// refused, so that a small job with long skips cannot keep the picture
+// writer busy for long.
+constexpr std::uint64_t max_blank_picture_bytes = std::uint64_t{1} << 30;
 constexpr std::uint8_t white = 0xFF;
+// The picture is written for speed. libpng's default tries every filter on
+// every row and compresses at level 6, which made writing the picture most
+// of a plot's time. A page's rows mostly repeat the row above (lines, fills,
+// white paper), so the "up" filter alone does well; with level 3 a large
+// page is written about three times as fast, in a file at most about twice
+// as large.
+constexpr int compression_level = 3;
 constexpr double metres_per_inch = 0.0254;
 
 struct PictureShape {
@@ -137,6 +150,8 @@ bool write_png_rows(std::FILE* file, const PictureShape& shape, std::uint8_t* ro
         png_set_pHYs(png, info, shape.dots_per_metre_x, shape.dots_per_metre_y,
                      PNG_RESOLUTION_METER);
     }
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, compression_level);
     png_write_info(png, info);
     for (std::uint32_t y = 0; y < shape.height; ++y) {
         fill_row(rows, y, row_buffer);
@@ -164,6 +179,16 @@ bool picture_shape(const DecodedPage& page, PictureShape& shape, std::string& er
                             static_cast<unsigned long long>(page.height),
                             static_cast<unsigned long long>(max_picture_side),
                             static_cast<unsigned long long>(max_picture_bytes));
+        return false;
+    }
+    const std::uint64_t blank_bytes = bytes_per_row * page.skipped_rows;
+    if (blank_bytes > max_blank_picture_bytes) {
+        error = format_text("the page skips %llu rows of %llu pixels: %llu bytes of white picture "
+                            "that no row of the job fills (at most %llu are drawn)",
+                            static_cast<unsigned long long>(page.skipped_rows),
+                            static_cast<unsigned long long>(width),
+                            static_cast<unsigned long long>(blank_bytes),
+                            static_cast<unsigned long long>(max_blank_picture_bytes));
         return false;
     }
     shape.width = static_cast<std::uint32_t>(width);

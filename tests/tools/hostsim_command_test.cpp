@@ -1,0 +1,95 @@
+// The hostsim command as its user runs it, on plug-in folders that will not
+// do: each is one line that names the folder or the build and says why, and
+// exit status 2, as for the other commands.
+#include "tests/support/platform/file_contents.h"
+#include "tests/support/platform/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class HostsimCommand : public testing::Test {
+  protected:
+    // Runs hostsim in the folder with the arguments (each quoted).
+    CommandRun run(const fs::path& folder, const std::string& plugins) const {
+        const std::string out = folder_.file("out.txt");
+        const std::string err = folder_.file("err.txt");
+        const std::string command = "cd \"" + folder.string() +
+                                    "\" && \"" HOSTSIM_COMMAND_PATH "\" --plugins \"" + plugins +
+                                    "\" > \"" + out + "\" 2> \"" + err + "\"";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test_support::read_file(out),
+                test_support::read_file(err)};
+    }
+
+    // A folder of the given name with copies of the English build's files.
+    fs::path build_folder(const std::string& name, std::initializer_list<const char*> files) const {
+        const fs::path folder = folder_.path() / name;
+        fs::create_directory(folder);
+        for (const char* file : files) {
+            fs::copy_file(fs::path(RSTDV_PLUGIN_DIR) / file, folder / file);
+        }
+        return folder;
+    }
+
+    test_support::TempFolder folder_;
+};
+
+TEST_F(HostsimCommand, RefusesAFolderOrBuildThatCannotBeReadOrLoaded) {
+    const fs::path root = folder_.path();
+    const fs::path without_resources = build_folder("without_resources", {"rstdvex10_10.hdi"});
+    const fs::path not_a_module = build_folder("not_a_module", {});
+    test_support::write_file((not_a_module / "rstdvex10_10.hdi").string(), "not a module");
+    const struct {
+        const char* what;
+        std::string plugins;
+        std::string line;
+    } refusals[] = {
+        {"a missing folder", (root / "missing").string(),
+         "cannot read the plug-in folder \"" + (root / "missing").string() +
+             "\": No such file or directory"},
+        {"a file for a folder", (not_a_module / "rstdvex10_10.hdi").string(),
+         "cannot read the plug-in folder \"" + (not_a_module / "rstdvex10_10.hdi").string() +
+             "\": Not a directory"},
+        {"a folder without the build", root.string(),
+         "cannot read the build \"" + (root / "rstdvex10_10.hdi").string() +
+             "\": No such file or directory"},
+        {"a build without its resource library", "without_resources",
+         "cannot load the build \"" + (without_resources / "rstdvex10_10.hdi").string() +
+             "\": DLL not found: rstdvex10Res.dll"},
+        {"a file that is no module", not_a_module.string(),
+         "cannot load the build \"" + (not_a_module / "rstdvex10_10.hdi").string() +
+             "\": the host refuses to load rstdvex10_10.hdi"},
+    };
+    for (const auto& refusal : refusals) {
+        const CommandRun result = run(root, refusal.plugins);
+        EXPECT_EQ(result.status, 2) << refusal.what;
+        EXPECT_EQ(result.err, "hostsim: " + refusal.line + "\n") << refusal.what;
+        EXPECT_EQ(result.out, "") << refusal.what;
+    }
+}
+
+// The host loads a module only by an absolute path; the command takes the
+// folder relative to where it runs.
+TEST_F(HostsimCommand, TakesAFolderRelativeToWhereItRuns) {
+    const fs::path plugins(RSTDV_PLUGIN_DIR);
+    const CommandRun result = run(plugins.parent_path(), plugins.filename().string());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("release: device released"), std::string::npos) << result.out;
+}
+
+} // namespace
