@@ -121,17 +121,17 @@ TEST_F(PlotCommand, RefusesBadArgumentsAndMissingFilesWithOneLine) {
          "plot: cannot read \"" + folder + "\" as a PNG picture: it is a folder"},
         {{"--output", out, "--image", dot},
          "plot: \"" + dot +
-             "\" is 1 x 1 pixels, 0.08467 x 0.08467 mm at 300 dpi: smaller than any "
+             "\" is 1 x 1 pixels, 0.0847 x 0.0847 mm at 300 dpi: smaller than any "
              "sheet or roll" +
              limits},
         {{"--output", out, "--image", narrow, "--resolution", "600"},
          "plot: \"" + narrow +
-             "\" is 11 x 12 pixels, 0.4657 x 0.508 mm at 600 dpi: smaller than "
+             "\" is 11 x 12 pixels, 0.466 x 0.508 mm at 600 dpi: smaller than "
              "any sheet or roll" +
              limits},
         {{"--output", out, "--image", wide},
          "plot: \"" + wide +
-             "\" is 60000 x 12 pixels, 5080 x 1.016 mm at 300 dpi: larger than "
+             "\" is 60000 x 12 pixels, 5080 x 1.02 mm at 300 dpi: larger than "
              "any sheet or roll" +
              limits},
         {{"--output", out, "--paper", "ISO_Z9"}, "plot: --paper: no paper \"ISO_Z9\"; give "},

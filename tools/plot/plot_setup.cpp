@@ -23,6 +23,14 @@ constexpr double millimetres_per_inch = 25.4;
 // The background setting holds 0x00BBGGRR: white paper.
 constexpr std::int32_t white_background = 0x00FFFFFF;
 
+// Millimetres as a person reads them: whole from 100 on, else three digits
+// ("84667", "5080", "1.02", "0.0847").
+std::string millimetres_text(double millimetres) {
+    char text[32];
+    std::snprintf(text, sizeof text, millimetres >= 100 ? "%.0f" : "%.3g", millimetres);
+    return text;
+}
+
 // "594x841" or "60.5x40" in millimetres.
 bool size_in(const std::string& text, double& width, double& height) {
     const auto by = text.find('x');
@@ -92,11 +100,11 @@ bool choose_paper(const HT_Plotter_Definition& definition, const PlotOptions& op
         const double width = picture_size->first * millimetres_per_inch / options.resolution;
         const double height = picture_size->second * millimetres_per_inch / options.resolution;
         if (const auto problem = paper_size_problem(width, height)) {
-            char size[160];
-            std::snprintf(size, sizeof size,
-                          " is %d x %d pixels, %.4g x %.4g mm at %d dpi: ", picture_size->first,
-                          picture_size->second, width, height, options.resolution);
-            error = command_line::quoted(options.image.value_or("the picture")) + size + *problem;
+            error = command_line::quoted(options.image.value_or("the picture")) + " is " +
+                    std::to_string(picture_size->first) + " x " +
+                    std::to_string(picture_size->second) + " pixels, " + millimetres_text(width) +
+                    " x " + millimetres_text(height) + " mm at " +
+                    std::to_string(options.resolution) + " dpi: " + *problem;
             return false;
         }
         paper = user_defined_paper(width, height);
