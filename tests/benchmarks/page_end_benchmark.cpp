@@ -90,7 +90,7 @@ struct PageCase {
 };
 
 constexpr PageCase kPages[] = {
-    {"A1_300dpi_colour_cad", 1, 4, 300, 594, 841, Csc1RowKind::cad, 21},
+    {"A1_300dpi_colour_cad", 1, 4, 300, 594, 841, Csc1RowKind::cad, 41},
     {"A1_300dpi_colour_photo", 1, 4, 300, 594, 841, Csc1RowKind::photo, 15},
     {"A0_600dpi_8bit_cad", 0, 256, 600, 841, 1189, Csc1RowKind::cad, 15},
     {"A0_600dpi_1bit_cad", 2, -2, 600, 841, 1189, Csc1RowKind::cad, 31},
