@@ -29,48 +29,42 @@ class PngPictureTest : public testing::Test {
 };
 
 TEST_F(PngPictureTest, ReadsTheStoredNumbersComposedOverWhite) {
-    const struct {
-        const char* name;
-        PngSamples file;
-        std::vector<std::uint32_t> pixels;
-    } cases[] = {
-        {"8-bit grey as it is",
-         {5, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 1, 127, 254, 255}},
-         {0xFF000000, 0xFF010101, 0xFF7F7F7F, 0xFFFEFEFE, 0xFFFFFFFF}},
-        // v x 255 / 65535 rounded: 128 is 0.498, 129 is 0.502, 32767 is
-        // 127.498; a ramp stored as v x 257 gives v.
-        {"16-bit grey scaled and rounded",
-         {6, 1, PNG_COLOR_TYPE_GRAY, 16, {0, 128, 129, 32767, 128 * 257, 65535}},
-         {0xFF000000, 0xFF000000, 0xFF010101, 0xFF7F7F7F, 0xFF808080, 0xFFFFFFFF}},
-        // Composed as light: 255 x (a x (v / 255)^2.2 + 1 - a)^(1 / 2.2), a
-        // the alpha over 255; black half covering white is 186, not 127.
-        {"8-bit grey with alpha",
-         {4, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {0, 128, 200, 0, 10, 255, 100, 100}},
-         {0xFFBABABA, 0xFFFFFFFF, 0xFF0A0A0A, 0xFFD3D3D3}},
-        {"16-bit colour with alpha",
-         {2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {65535, 0, 32896, 32896, 1000, 2000, 3000, 0}},
-         {0xFFFFBACB, 0xFFFFFFFF}},
-        {"16-bit colour, interlaced",
-         {3,
-          3,
-          PNG_COLOR_TYPE_RGB,
-          16,
-          {0,   257, 514, 65535, 0,     0,     0,     65535, 0, 0, 0, 65535, 771, 771,
-           771, 128, 129, 130,   65535, 65535, 65535, 32896, 0, 0, 0, 0,     0},
-          true},
-         {0xFF000102, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF030303, 0xFF000101, 0xFFFFFFFF,
-          0xFF800000, 0xFF000000}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    const auto reads = [this](const char* name, const PngSamples& file,
+                              const std::vector<std::uint32_t>& pixels) {
+        SCOPED_TRACE(name);
         plot::Picture picture;
         std::string error;
-        ASSERT_EQ(plot::read_png_picture(written(c.file), picture, error), plot::PictureRead::read)
+        ASSERT_EQ(plot::read_png_picture(written(file), picture, error), plot::PictureRead::read)
             << error;
-        EXPECT_EQ(picture.width, static_cast<std::int32_t>(c.file.width));
-        EXPECT_EQ(picture.height, static_cast<std::int32_t>(c.file.height));
-        EXPECT_EQ(picture.pixels, c.pixels);
-    }
+        EXPECT_EQ(picture.width, static_cast<std::int32_t>(file.width));
+        EXPECT_EQ(picture.height, static_cast<std::int32_t>(file.height));
+        EXPECT_EQ(picture.pixels, pixels);
+    };
+    reads("8-bit grey as it is", {5, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 1, 127, 254, 255}},
+          {0xFF000000, 0xFF010101, 0xFF7F7F7F, 0xFFFEFEFE, 0xFFFFFFFF});
+    // v x 255 / 65535 rounded: 128 is 0.498, 129 is 0.502, 32767 is
+    // 127.498; a ramp stored as v x 257 gives v.
+    reads("16-bit grey scaled and rounded",
+          {6, 1, PNG_COLOR_TYPE_GRAY, 16, {0, 128, 129, 32767, 128 * 257, 65535}},
+          {0xFF000000, 0xFF000000, 0xFF010101, 0xFF7F7F7F, 0xFF808080, 0xFFFFFFFF});
+    // Composed as light: 255 x (a x (v / 255)^2.2 + 1 - a)^(1 / 2.2), a
+    // the alpha over 255; black half covering white is 186, not 127.
+    reads("8-bit grey with alpha",
+          {4, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {0, 128, 200, 0, 10, 255, 100, 100}},
+          {0xFFBABABA, 0xFFFFFFFF, 0xFF0A0A0A, 0xFFD3D3D3});
+    reads("16-bit colour with alpha",
+          {2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {65535, 0, 32896, 32896, 1000, 2000, 3000, 0}},
+          {0xFFFFBACB, 0xFFFFFFFF});
+    reads("16-bit colour, interlaced",
+          {3,
+           3,
+           PNG_COLOR_TYPE_RGB,
+           16,
+           {0,   257, 514, 65535, 0,     0,     0,     65535, 0, 0, 0, 65535, 771, 771,
+            771, 128, 129, 130,   65535, 65535, 65535, 32896, 0, 0, 0, 0,     0},
+           true},
+          {0xFF000102, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF030303, 0xFF000101, 0xFFFFFFFF,
+           0xFF800000, 0xFF000000});
 }
 
 // Each refusal names the file and what is wrong with it.

@@ -39,7 +39,9 @@ struct StatusWindow {
 };
 
 std::string bar(int cells) {
-    return "[" + std::string(cells, '#') + std::string(40 - cells, '-') + "]";
+    std::string drawn = "[";
+    drawn.append(cells, '#').append(40 - cells, '-').push_back(']');
+    return drawn;
 }
 
 TEST(StatusDisplay, DrawsEachWindowsBarsInPlaceUnderItsTitle) {
