@@ -30,26 +30,30 @@ FileIdentity identity_of(int descriptor) {
     return {status.st_dev, status.st_ino};
 }
 
-bool lock_exclusively(int descriptor) {
-    int locked = 0;
-    while ((locked = ::flock(descriptor, LOCK_EX)) != 0 && errno == EINTR) {
-    }
-    return locked == 0;
-}
-
 } // namespace
 
 namespace platform {
+
+int open_lock_file(const char* native_path) noexcept {
+    return ::open(native_path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+}
+
+bool lock_exclusively(int descriptor, bool wait) noexcept {
+    const int how = wait ? LOCK_EX : LOCK_EX | LOCK_NB;
+    int locked = 0;
+    while ((locked = ::flock(descriptor, how)) != 0 && errno == EINTR) {
+    }
+    return locked == 0;
+}
 
 bool FileLock::lock(std::u16string_view path) noexcept {
     release();
     int descriptor = -1;
     try {
-        descriptor = ::open(to_native_path(path).c_str(),
-                            O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        descriptor = open_lock_file(to_native_path(path).c_str());
         const FileIdentity file = descriptor >= 0 ? identity_of(descriptor) : FileIdentity{};
         if (file != FileIdentity{} && held_files().insert(file).second) {
-            if (lock_exclusively(descriptor)) {
+            if (lock_exclusively(descriptor, true)) {
                 m_descriptor = descriptor;
                 m_file = file;
                 return true;

@@ -10,6 +10,16 @@
 
 namespace platform {
 
+// Opens the lock file at the native path for an flock, making it when it is
+// not there: never through a link at its name, and without waiting for the
+// reader of a pipe. -1, with errno set, when it cannot.
+int open_lock_file(const char* native_path) noexcept;
+
+// Takes the exclusive flock of the open lock file, through interruptions by
+// signals. Without wait it fails at once, with errno EWOULDBLOCK, while
+// another open file holds the lock.
+bool lock_exclusively(int descriptor, bool wait) noexcept;
+
 class FileLock {
   public:
     FileLock() = default;
