@@ -3,7 +3,7 @@
 #include <string>
 
 bool Temp_Folder_Lock::take(std::u16string_view folder) noexcept {
-    release();
+    // The lock lets go of what it holds before it takes the folder's.
     try {
         std::u16string path(folder);
         path += temp_folder_lock_name;
