@@ -107,22 +107,30 @@ Kind_Outcome prepare_kind(Colour_Table_Kind kind, const Colour_Table_Request& re
 
 std::optional<Colour_Table_Set>
 prepare_colour_tables(const Colour_Table_Request& request) noexcept {
-    try {
-        Colour_Table_Set written;
-        for (const Colour_Table_Kind kind : colour_table_kinds) {
-            switch (prepare_kind(kind, request)) {
-            case Kind_Outcome::written:
-                written.add(kind);
-                break;
-            case Kind_Outcome::absent:
-                break;
-            case Kind_Outcome::refused:
+    // Only a colour or grey page uses its tables: its job carries them and
+    // its rows are converted by csc1. A 1-bit page uses none, so a kind it
+    // cannot prepare is left out and the others are still prepared.
+    const bool page_uses_tables = !request.choice.one_bit;
+    Colour_Table_Set written;
+    for (const Colour_Table_Kind kind : colour_table_kinds) {
+        Kind_Outcome outcome = Kind_Outcome::refused;
+        try {
+            outcome = prepare_kind(kind, request);
+        } catch (...) {
+            // No memory for a container, a table or a path.
+        }
+        switch (outcome) {
+        case Kind_Outcome::written:
+            written.add(kind);
+            break;
+        case Kind_Outcome::absent:
+            break;
+        case Kind_Outcome::refused:
+            if (page_uses_tables) {
                 return std::nullopt;
             }
+            break;
         }
-        return written;
-    } catch (...) {
-        // No memory for a container, a table or a path.
-        return std::nullopt;
     }
+    return written;
 }

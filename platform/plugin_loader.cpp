@@ -5,7 +5,8 @@
 namespace platform {
 
 LoadedPlugin::LoadedPlugin(const std::u16string& path) noexcept
-    : m_module(LoadLibraryW(path.c_str())) {}
+    : m_module(LoadLibraryW(path.c_str())),
+      m_load_error(m_module != nullptr ? ERROR_SUCCESS : GetLastError()) {}
 
 LoadedPlugin::~LoadedPlugin() {
     unload();

@@ -21,6 +21,10 @@ class LoadedPlugin {
 
     explicit operator bool() const noexcept { return m_module != nullptr; }
     HMODULE module() const noexcept { return m_module; }
+    // Why the load was refused: the last error LoadLibraryW set
+    // (ERROR_BAD_EXE_FORMAT for a module that is not a whole one); ERROR_SUCCESS
+    // when the module was loaded.
+    DWORD load_error() const noexcept { return m_load_error; }
     // An exported symbol of the module, or null.
     void* symbol(const char* name) const noexcept;
     // Unloads now; the object is empty afterwards.
@@ -28,6 +32,7 @@ class LoadedPlugin {
 
   private:
     HMODULE m_module;
+    DWORD m_load_error;
 };
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #include "plotter_model/printer_driver_directory.h"
 
 #include <algorithm>
-#include <string>
+#include <string_view>
 
 #include "platform/code_page.h"
 #include "platform/win/os_version.h"
@@ -21,22 +21,25 @@ DriverDirectoryLookup look_up_printer_driver_directory(char out8[MAX_PATH], WCHA
     if (!GetVersionExW(&version)) {
         return DriverDirectoryLookup::not_found;
     }
-    std::u16string folder(directory);
-    if (version.dwPlatformId == VER_PLATFORM_WIN32_NT) {
-        folder += version.dwMajorVersion == 4 ? u"\\2" : u"\\3";
-    }
-    if (folder.size() >= MAX_PATH) {
+    // The folder is put together in place: the lookup allocates nothing, so
+    // that its callers, which throw nothing, cannot fail for want of memory.
+    const std::u16string_view subfolder = version.dwPlatformId != VER_PLATFORM_WIN32_NT ? u""
+                                          : version.dwMajorVersion == 4                 ? u"\\2"
+                                                                                        : u"\\3";
+    const std::u16string_view base(directory);
+    if (base.size() + subfolder.size() >= MAX_PATH) {
         return DriverDirectoryLookup::too_long;
     }
+    WCHAR folder[MAX_PATH] = {};
+    std::copy(subfolder.begin(), subfolder.end(), std::copy(base.begin(), base.end(), folder));
     char narrow[MAX_PATH] = {};
     int used_default = 0;
-    if (WideCharToMultiByte(1252, 0, folder.c_str(), -1, narrow, MAX_PATH, nullptr,
-                            &used_default) == 0 ||
+    if (WideCharToMultiByte(1252, 0, folder, -1, narrow, MAX_PATH, nullptr, &used_default) == 0 ||
         used_default != 0) {
         return DriverDirectoryLookup::not_found;
     }
     std::copy_n(narrow, MAX_PATH, out8);
-    std::copy(folder.c_str(), folder.c_str() + folder.size() + 1, out16);
+    std::copy_n(folder, MAX_PATH, out16);
     return DriverDirectoryLookup::found;
 }
 

@@ -61,8 +61,15 @@ void* allocate(std::size_t size, const std::type_info& type) noexcept {
             return nullptr;
         }
         void* memory = std::malloc(size == 0 ? 1 : size);
-        if (memory != nullptr) {
+        if (memory == nullptr) {
+            return nullptr;
+        }
+        try {
             state().live.emplace(memory, std::move(name));
+        } catch (...) {
+            // No room to record it: the object is not made at all.
+            std::free(memory);
+            return nullptr;
         }
         return memory;
     } catch (...) {

@@ -4,10 +4,12 @@
 #include <dlfcn.h>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <unistd.h>
 
 #include "platform/resource_library_interface.h"
 #include "platform/win/files.h"
+#include "platform/win/module_image_check.h"
 
 // A module handle points at the record of the loaded library.
 struct HINSTANCE__ {
@@ -31,9 +33,10 @@ std::vector<platform::LibraryEvent>& events() {
     return log;
 }
 
-void record(platform::LibraryEvent::Kind kind, const std::u16string& path, int references) {
+void record(platform::LibraryEvent::Kind kind, std::u16string_view path, int references,
+            DWORD error = ERROR_SUCCESS) {
     try {
-        events().push_back({kind, path, references});
+        events().push_back({kind, std::u16string(path), references, error});
     } catch (...) {
         // The log is a test aid only.
     }
@@ -45,6 +48,13 @@ HINSTANCE__* find_module(HMODULE module) {
             return record.get();
         }
     }
+    return nullptr;
+}
+
+// Refuses a load: the last error, and the event that tells of it.
+HMODULE refuse(std::u16string_view path, DWORD error) noexcept {
+    SetLastError(error);
+    record(platform::LibraryEvent::Kind::load_refused, path, 0, error);
     return nullptr;
 }
 
@@ -66,15 +76,21 @@ HMODULE LoadLibraryW(LPCWSTR file_name) noexcept {
         const std::u16string path = file_name ? file_name : u"";
         const std::string native = platform::to_native_path(path);
         if (native.empty() || native.front() != '/') {
-            SetLastError(ERROR_MOD_NOT_FOUND);
-            record(platform::LibraryEvent::Kind::load_refused, path, 0);
-            return nullptr;
+            return refuse(path, ERROR_MOD_NOT_FOUND);
+        }
+        // The dynamic linker would touch the pages of a module cut short
+        // and end the process with a bus error; Windows refuses it.
+        switch (platform::check_module_image(native.c_str())) {
+        case platform::ModuleImage::whole:
+            break;
+        case platform::ModuleImage::unreadable:
+            return refuse(path, ERROR_MOD_NOT_FOUND);
+        case platform::ModuleImage::damaged:
+            return refuse(path, ERROR_BAD_EXE_FORMAT);
         }
         void* library = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) {
-            SetLastError(ERROR_MOD_NOT_FOUND);
-            record(platform::LibraryEvent::Kind::load_refused, path, 0);
-            return nullptr;
+            return refuse(path, ERROR_MOD_NOT_FOUND);
         }
         if (const auto found = modules().find(library); found != modules().end()) {
             HINSTANCE__* module = found->second.get();
@@ -90,16 +106,14 @@ HMODULE LoadLibraryW(LPCWSTR file_name) noexcept {
                 entry(module, DLL_PROCESS_DETACH, nullptr);
                 modules().erase(library);
                 dlclose(library);
-                SetLastError(error_dll_init_failed);
-                record(platform::LibraryEvent::Kind::load_refused, path, 0);
-                return nullptr;
+                return refuse(path, error_dll_init_failed);
             }
         }
         record(platform::LibraryEvent::Kind::loaded, path, 1);
         return module;
     } catch (...) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return nullptr;
+        // Only an allocation throws here.
+        return refuse(file_name != nullptr ? file_name : u"", ERROR_NOT_ENOUGH_MEMORY);
     }
 }
 

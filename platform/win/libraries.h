@@ -2,10 +2,14 @@
 
 // Library loading in the manner of Windows, over the dynamic linker. A
 // library is loaded only by an absolute path (a bare name would go through
-// the system's search path). Loading a library that has an entry point
-// ("DllMain") runs its attach step on first load; a FALSE from the entry
-// detaches and unloads it again and the load fails. The last FreeLibrary
-// runs the detach step before unloading.
+// the system's search path), and only when it is a whole shared object
+// (module_image_check.h): the dynamic linker would end the process with a bus
+// error on a module cut short, where Windows refuses a damaged module with
+// ERROR_BAD_EXE_FORMAT, and so does LoadLibraryW; a missing or unreadable file
+// is refused with ERROR_MOD_NOT_FOUND. Loading a library that has an entry
+// point ("DllMain") runs its attach step on first load; a FALSE from the
+// entry detaches and unloads it again and the load fails. The last
+// FreeLibrary runs the detach step before unloading.
 #include <string>
 #include <vector>
 
@@ -34,6 +38,7 @@ struct LibraryEvent {
     Kind kind;
     std::u16string path;
     int references_left; // after the event
+    DWORD error;         // the last error a refused load set; ERROR_SUCCESS otherwise
 };
 
 // Test controls: every load, refused load and free since the last clear.

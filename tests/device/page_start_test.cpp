@@ -12,6 +12,7 @@
 #include "platform/imaging/imaging_test_controls.h"
 #include "platform/text/utf.h"
 #include "platform/win/printer_driver_directory.h"
+#include "tests/device/page_end_fixture.h"
 #include "tests/device/page_start_fixture.h"
 #include "tests/support/colour/table_container_builder.h"
 
@@ -285,6 +286,22 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{.name = "ContainerFileCannotBeWritten",
                     .refusal = Page_Refusal::generic,
                     .folder_at = "ed.dat"},
+        // A colour or grey page's job carries its ed table.
+        RefusalCase{.name = "EdTableFileCannotBeWritten",
+                    .refusal = Page_Refusal::generic,
+                    .folder_at = "ed.tbl"},
+        RefusalCase{.name = "EdTableFileOfAGreyPageCannotBeWritten",
+                    .refusal = Page_Refusal::generic,
+                    .entry = grey_rgb,
+                    .folder_at = "ed.tbl"},
+        RefusalCase{.name = "ContainerFileOfAGreyPageCannotBeWritten",
+                    .refusal = Page_Refusal::generic,
+                    .entry = grey_256,
+                    .folder_at = "ed.dat"},
+        RefusalCase{.name = "Csc1TableFileOfAColourPageCannotBeWritten",
+                    .refusal = Page_Refusal::generic,
+                    .entry = colour_256,
+                    .folder_at = "csc1.tbl"},
         RefusalCase{.name = "TemporaryFolderCannotBeLocked",
                     .refusal = Page_Refusal::generic,
                     .folder_at = "page.lock"},
@@ -333,6 +350,76 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CutSpeedBeyondTheTable", Page_Refusal::generic, {{u"CutSpeed", 4}}},
         RefusalCase{"PaperHeadEdgeBeyondTheTable", Page_Refusal::generic, {{u"PaperHeadEdge", 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A 1-bit page carries no colour table in its job and converts no colour:
+// a table file or container file it cannot write (a folder at its name)
+// only leaves that kind out, the other kinds are still prepared, and the
+// page prints the job it prints without the folder.
+class OneBitPageTableFolderTest : public PageEndTest,
+                                  public testing::WithParamInterface<const char*> {};
+
+TEST_P(OneBitPageTableFolderTest, IsAcceptedAndSendsTheJobItSendsWithoutTheFolder) {
+    const std::string folder_at = GetParam();
+    const std::string kind_name = folder_at.substr(0, folder_at.find('.'));
+    const auto draw = [](DeviceRun& run) {
+        page_end_fixture::Drawn_Page page(run);
+        page.rectangle(0, 2, 40, 6);
+        page.rectangle(7, 9, 20, 12);
+    };
+    // The page without the folder.
+    std::vector<std::uint8_t> expected_job;
+    Colour_Table_Set all_kinds;
+    {
+        DeviceRun run(end_plot(monochrome, 1));
+        plot_page(run, [&](DeviceRun& started) {
+            ASSERT_EQ(started.access().job_ok(), 1);
+            all_kinds = started.access().page_tables();
+            draw(started);
+        });
+        const jobcheck::DecodedJob job = sent_job(run);
+        ASSERT_TRUE(job.valid()) << job.violation;
+        expected_job = page_end_fixture::without_date(job);
+        plotter_output::reset();
+    }
+    ASSERT_EQ(all_kinds.count(), 6u) << "every kind but csc1";
+
+    std::filesystem::remove_all(temp_folder());
+    std::filesystem::create_directories(temp_folder() / folder_at);
+    std::filesystem::permissions(temp_folder(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    DeviceRun run(end_plot(monochrome, 1));
+    plot_page(run, [&](DeviceRun& started) {
+        const RasterDriverTestAccess access = started.access();
+        ASSERT_EQ(access.job_ok(), 1);
+        EXPECT_TRUE(page_boxes().empty());
+        for (const Colour_Table_Kind kind : colour_table_kinds) {
+            const std::string name = platform::to_utf8(colour_table_kind_name(kind));
+            // The kind of the folder is left out; the others are prepared.
+            EXPECT_EQ(access.page_tables().has(kind), all_kinds.has(kind) && name != kind_name)
+                << name;
+            if (name != kind_name) {
+                EXPECT_TRUE(std::filesystem::is_regular_file(temp_file(name, "dat"))) << name;
+                EXPECT_EQ(std::filesystem::is_regular_file(temp_file(name, "tbl")),
+                          all_kinds.has(kind))
+                    << name;
+            }
+        }
+        draw(started);
+    });
+    EXPECT_TRUE(page_boxes().empty());
+    EXPECT_TRUE(std::filesystem::is_directory(temp_folder() / folder_at));
+    const jobcheck::DecodedJob job = sent_job(run);
+    ASSERT_TRUE(job.valid()) << job.violation;
+    EXPECT_EQ(page_end_fixture::without_date(job), expected_job);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, OneBitPageTableFolderTest,
+                         testing::Values("ed.tbl", "ed.dat", "csc1.dat", "csc2.tbl", "index.tbl"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             name[name.find('.')] = '_';
+                             return name;
+                         });
 
 TEST_F(PageStartTest, RowsThatThePageDoesNotUseAreNotChecked) {
     // The colour matching of a grey page, the colour brightness of a

@@ -17,6 +17,7 @@ struct Injector {
     bool armed = false;
     Fault fault = Fault::allocation;
     std::uint64_t fail_at = 0;
+    int error = EIO;
     Tally tally;
 };
 
@@ -59,7 +60,7 @@ bool fails_on(std::FILE* stream, Operation operation) noexcept {
     if (standard_stream(stream) || !fails(operation)) {
         return false;
     }
-    errno = EIO;
+    errno = g_injector.error;
     stream->_flags |= _IO_ERR_SEEN; // the C library's error indicator, which ferror reads
     return true;
 }
@@ -101,8 +102,8 @@ void release(void* block) noexcept {
 
 } // namespace
 
-void fail_nth(Fault fault, std::uint64_t n) noexcept {
-    g_injector = Injector{true, fault, n, Tally{}};
+void fail_nth(Fault fault, std::uint64_t n, int error) noexcept {
+    g_injector = Injector{true, fault, n, error, Tally{}};
 }
 
 Tally stop() noexcept {
@@ -170,7 +171,7 @@ ssize_t pread(int descriptor, void* buffer, size_t count, off_t offset) {
     using Pread = ssize_t (*)(int, void*, size_t, off_t);
     static const Pread next = fault_injection::next_definition<Pread>("pread");
     if (fault_injection::fails(Operation::read)) {
-        errno = EIO;
+        errno = fault_injection::g_injector.error;
         return -1;
     }
     return next(descriptor, buffer, count, offset);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 
 // Fault injection through link-time seams of this test executable: it
@@ -17,10 +18,10 @@ enum class Fault {
 
 // From now on counts the operations of the kind and fails the n-th, counting
 // from 1: an allocation gives no memory (nullptr, or std::bad_alloc for the
-// throwing forms), a read or write reports an I/O error (errno EIO, and the
-// error indicator of a standard-library file set; a failing fclose still
-// closes the file).
-void fail_nth(Fault fault, std::uint64_t n) noexcept;
+// throwing forms), a read or write reports an error (errno error, EIO unless
+// told otherwise, and the error indicator of a standard-library file set; a
+// failing fclose still closes the file).
+void fail_nth(Fault fault, std::uint64_t n, int error = EIO) noexcept;
 
 struct Tally {
     std::uint64_t seen = 0; // operations of the kind since fail_nth

@@ -1,13 +1,23 @@
 // Page start while the n-th file write fails (the colour tables' container
 // and table files), for every n until page start no longer reaches it. A
-// page whose tables cannot all be written is refused with its box and
-// nothing is sent for it: no failure passes as a page without one of its
-// tables.
+// colour page whose tables cannot all be written is refused with its box
+// and nothing is sent for it: no failure passes as a page without one of
+// its tables. A 1-bit page, which carries no table in its job and converts
+// no colour, is never refused for a table: at most the kind whose file
+// failed is left out. The same holds of the tables' preparation while the
+// n-th allocation fails.
 #include "tests/device/page_start_fixture.h"
 #include "tests/fault_sweeps/fault_injection.h"
 
+#include "device/colour_table_preparation.h"
+#include "media_database/media_database_open.h"
+#include "tests/support/platform/temp_folder.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,6 +56,66 @@ TEST_F(PageStartTest, EveryFailedWriteRefusesThePageOrItKeepsAllItsTables) {
         }
         if (!tally.failed || HasFailure()) {
             EXPECT_EQ(access.job_ok(), 1) << "page start without a fault accepts the page";
+            break;
+        }
+    }
+}
+
+TEST_F(PageStartTest, NoFailedWriteRefusesA1BitPageButLeavesOutAtMostOneTable) {
+    DeviceRun run(page_plot(monochrome, 1));
+    run.drive({}, hostsim::Step::configuration);
+    const RasterDriverTestAccess access = run.access();
+    for (std::uint64_t n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "operation " << n);
+        fault_injection::fail_nth(Fault::write, n);
+        start_next_page(run);
+        const fault_injection::Tally tally = fault_injection::stop();
+
+        EXPECT_EQ(access.job_ok(), 1);
+        EXPECT_TRUE(page_boxes().empty());
+        // Every kind but csc1, less the one whose file failed.
+        EXPECT_GE(access.page_tables().count(), tally.failed ? 5u : 6u);
+        EXPECT_LE(access.page_tables().count(), 6u);
+        EXPECT_FALSE(access.page_tables().has(Colour_Table_Kind::csc1));
+        if (!tally.failed || HasFailure()) {
+            EXPECT_EQ(access.page_tables().count(), 6u) << "without a fault every table is made";
+            break;
+        }
+    }
+}
+
+// The tables of a 1-bit page (the plain medium in print mode 2 at level 2)
+// made while the n-th allocation fails: never none (the page would be
+// refused), but its six tables less at most the kind that had no memory.
+TEST_F(PageStartTest, NoFailedAllocationRefusesTheTablesOfA1BitPage) {
+    const MediaDatabaseOpening opening = open_media_database_at(database_path(2100).string());
+    ASSERT_TRUE(opening.ok());
+    std::filesystem::create_directories(temp_folder());
+    std::filesystem::permissions(temp_folder(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    const std::u16string folder = test_support::wide_path(temp_folder()) + u"\\";
+    const Colour_Table_Request request{
+        opening.image.get(),
+        static_cast<std::uint16_t>(plain_medium),
+        MediaModeKey{2, 2, 1},
+        folder,
+        {.colour = false,
+         .one_bit = true,
+         .selected_color = false,
+         .selected_mono = true,
+         .color_match_code = 2},
+    };
+    for (std::uint64_t n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n);
+        fault_injection::fail_nth(Fault::allocation, n);
+        const std::optional<Colour_Table_Set> tables = prepare_colour_tables(request);
+        const fault_injection::Tally tally = fault_injection::stop();
+        ASSERT_TRUE(tables) << "a 1-bit page is never refused for a table";
+        EXPECT_GE(tables->count(), tally.failed ? 5u : 6u);
+        EXPECT_LE(tables->count(), 6u);
+        EXPECT_FALSE(tables->has(Colour_Table_Kind::csc1));
+        if (!tally.failed || HasFailure()) {
+            EXPECT_EQ(tables->count(), 6u) << "without a fault every table is made";
             break;
         }
     }

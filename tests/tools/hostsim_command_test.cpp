@@ -54,6 +54,14 @@ TEST_F(HostsimCommand, RefusesAFolderOrBuildThatCannotBeReadOrLoaded) {
     const fs::path without_resources = build_folder("without_resources", {"rstdvex10_10.hdi"});
     const fs::path not_a_module = build_folder("not_a_module", {});
     test_support::write_file((not_a_module / "rstdvex10_10.hdi").string(), "not a module");
+    // Copies cut short, as a copy that ended early leaves them: the dynamic
+    // linker would end the command with a bus error on either.
+    const fs::path cut_module = build_folder("cut_module", {"rstdvex10_10Res.dll"});
+    test_support::write_cut_copy(fs::path(RSTDV_PLUGIN_DIR) / "rstdvex10_10.hdi",
+                                 cut_module / "rstdvex10_10.hdi", 5000);
+    const fs::path cut_resources = build_folder("cut_resources", {"rstdvex10_10.hdi"});
+    test_support::write_cut_copy(fs::path(RSTDV_PLUGIN_DIR) / "rstdvex10_10Res.dll",
+                                 cut_resources / "rstdvex10_10Res.dll", 10000);
     const struct {
         const char* what;
         std::string plugins;
@@ -73,10 +81,22 @@ TEST_F(HostsimCommand, RefusesAFolderOrBuildThatCannotBeReadOrLoaded) {
              "\": DLL not found: rstdvex10Res.dll"},
         {"a file that is no module", not_a_module.string(),
          "cannot load the build \"" + (not_a_module / "rstdvex10_10.hdi").string() +
-             "\": the host refuses to load rstdvex10_10.hdi"},
+             "\": it is not a whole module (cut short or damaged)"},
+        {"a module cut short", cut_module.string(),
+         "cannot load the build \"" + (cut_module / "rstdvex10_10.hdi").string() +
+             "\": it is not a whole module (cut short or damaged)"},
+        // The build's box names its resource library by the product's name,
+        // without the "_10" of the file, and as not found; the line names
+        // the file that is not whole.
+        {"a resource library cut short", cut_resources.string(),
+         "cannot load the build \"" + (cut_resources / "rstdvex10_10.hdi").string() +
+             "\": DLL not found: rstdvex10Res.dll; \"" +
+             (cut_resources / "rstdvex10_10Res.dll").string() +
+             "\" is not a whole module (cut short or damaged)"},
     };
     for (const auto& refusal : refusals) {
         const CommandRun result = run(root, refusal.plugins);
+        // A signal (a bus error is 135 through the shell) is no exit 2.
         EXPECT_EQ(result.status, 2) << refusal.what;
         EXPECT_EQ(result.err, "hostsim: " + refusal.line + "\n") << refusal.what;
         EXPECT_EQ(result.out, "") << refusal.what;

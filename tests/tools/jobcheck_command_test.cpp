@@ -6,18 +6,21 @@
 #include "tests/support/jobcheck/command_stream_builder.h"
 #include "tests/support/jobcheck/job_file_builder.h"
 #include "tests/support/jobcheck/sample_streams.h"
+#include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -69,8 +72,8 @@ class JobcheckCommand : public testing::Test {
   protected:
     std::string path(const char* name) const { return folder_.file(name); }
 
-    std::string job_file(const Bytes& stream) const {
-        const std::string job = path("JXMB.dat");
+    std::string job_file(const Bytes& stream, const char* name = "JXMB.dat") const {
+        const std::string job = path(name);
         const Bytes file = test_support::device_job_file(stream);
         std::ofstream(job, std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data()),
@@ -158,11 +161,14 @@ TEST_F(JobcheckCommand, ReportsABrokenRuleAndDrawsNothing) {
     Bytes stream = test_support::sample_colour_stream();
     stream.pop_back(); // cuts the universal exit that ends the job
     const std::string png = path("page.png");
-    EXPECT_EQ(run({job_file(stream), "--png", png, "--stream-out", path("Vral.dat")}),
-              jobcheck::exit_violation);
+    // The job's name, a line feed in it, is shown on the one line.
+    EXPECT_EQ(
+        run({job_file(stream, "cut\njob.dat"), "--png", png, "--stream-out", path("Vral.dat")}),
+        jobcheck::exit_violation);
     EXPECT_THAT(out_.str(), HasSubstr("result: RULE VIOLATION: stream byte"));
-    EXPECT_THAT(err_.str(), HasSubstr("stream byte 370: the stream ends inside an escape "
-                                      "sequence"));
+    EXPECT_THAT(err_.str(), testing::StartsWith("jobcheck: \"" + path("cut\\njob.dat") +
+                                                "\": stream byte 370: the stream ends inside an "
+                                                "escape sequence\n"));
     EXPECT_THAT(err_.str(), HasSubstr("no picture written: the job breaks a rule"));
     EXPECT_FALSE(std::filesystem::exists(png));
     // The packets keep their rules, so the stream they carry is still written.
@@ -181,7 +187,7 @@ TEST_F(JobcheckCommand, HelpPrintsTheUsageAndDoesNothingElse) {
 }
 
 // Each refusal is one line that names what is wrong.
-TEST_F(JobcheckCommand, FailsOnBadArgumentsUnreadableFilesAndBlankPages) {
+TEST_F(JobcheckCommand, FailsOnBadArgumentsAndFilesThatCannotBeReadOrWritten) {
     const std::string job = job_file(test_support::sample_grey_stream());
     // One byte over the bound; the file system keeps it without its zeros.
     const std::string too_large = path("too_large.dat");
@@ -201,6 +207,8 @@ TEST_F(JobcheckCommand, FailsOnBadArgumentsUnreadableFilesAndBlankPages) {
         {{job, "--stream-out"}, "jobcheck: --stream-out needs a file name (see jobcheck --help)\n"},
         {{path("missing.dat")},
          "jobcheck: cannot open \"" + path("missing.dat") + "\": No such file or directory\n"},
+        {{path("missing\t.dat")},
+         "jobcheck: cannot open \"" + path("missing\\t.dat") + "\": No such file or directory\n"},
         {{too_large},
          "jobcheck: cannot check \"" + too_large +
              "\": it holds more than 1073741824 bytes, the most the job inspector checks\n"},
@@ -212,17 +220,71 @@ TEST_F(JobcheckCommand, FailsOnBadArgumentsUnreadableFilesAndBlankPages) {
         EXPECT_EQ(out_.str(), "");
     }
 
+    const std::string unwritable = path("no/such/folder.png");
+    EXPECT_EQ(run({job_file(test_support::sample_grey_stream()), "--png", unwritable}),
+              jobcheck::exit_failure);
+    EXPECT_EQ(err_.str(),
+              "jobcheck: cannot write \"" + unwritable + "\": No such file or directory\n");
+}
+
+// A page that sends no row (a white drawing) keeps every rule; its picture
+// is the blank A4 paper at 600 dpi: 4960.6 x 7015.7 dots.
+TEST_F(JobcheckCommand, DrawsABlankPageAsWhitePaper) {
     test_support::CommandStreamBuilder blank;
     blank.job_start(test_support::a4_job_language)
         .page_start(test_support::grey_image_format, {"*t600R"})
         .page_end();
-    EXPECT_EQ(run({job_file(blank.bytes()), "--png", path("blank.png")}), jobcheck::exit_failure);
-    EXPECT_THAT(err_.str(), HasSubstr("nothing to draw"));
-    // A page that draws, so that the picture file is opened.
-    const std::string unwritable = path("no/such/folder.png");
-    EXPECT_EQ(run({job_file(test_support::sample_grey_stream()), "--png", unwritable}),
-              jobcheck::exit_failure);
-    EXPECT_THAT(err_.str(), HasSubstr("cannot create \"" + unwritable + "\""));
+    const std::string png = path("blank.png");
+    EXPECT_EQ(run({job_file(blank.bytes()), "--png", png}), jobcheck::exit_valid);
+    EXPECT_EQ(err_.str(), "");
+    const Bytes file = read_bytes(png);
+    ASSERT_GT(file.size(), 24u);
+    const auto be32 = [&](std::size_t at) {
+        return std::uint32_t{file[at]} << 24 | std::uint32_t{file[at + 1]} << 16 |
+               std::uint32_t{file[at + 2]} << 8 | file[at + 3];
+    };
+    EXPECT_EQ(be32(16), 4961u) << "width";
+    EXPECT_EQ(be32(20), 7016u) << "height";
+}
+
+// The report on a full disk (the standard output on /dev/full) fails the
+// command with one line that says so, whatever the job; the same report on
+// a disk with room is written.
+TEST_F(JobcheckCommand, AReportThatCannotBeWrittenFailsTheCommand) {
+    Bytes cut = test_support::sample_colour_stream();
+    cut.pop_back();
+    const std::string broken = job_file(cut, "broken.dat");
+    const std::string valid = job_file(test_support::sample_grey_stream());
+    const std::string not_written =
+        "jobcheck: cannot write the report to the standard output: the disk is full\n";
+    const std::string broken_line = "jobcheck: \"" + broken +
+                                    "\": stream byte 370: the stream ends inside an escape "
+                                    "sequence\n";
+    const struct {
+        std::string arguments;
+        int status_with_room;
+        std::string err_with_room;
+    } cases[] = {
+        {"--help", jobcheck::exit_valid, ""},
+        {"'" + valid + "' --png '" + path("page.png") + "'", jobcheck::exit_valid, ""},
+        {"'" + broken + "'", jobcheck::exit_violation, broken_line},
+    };
+    const std::string report = path("report.txt");
+    const std::string err = path("err.txt");
+    const auto run_command = [&](const std::string& arguments, const std::string& out) {
+        const int status = std::system(
+            ("\"" JOBCHECK_COMMAND "\" " + arguments + " > '" + out + "' 2> '" + err + "'")
+                .c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(run_command(c.arguments, "/dev/full"), jobcheck::exit_failure);
+        EXPECT_EQ(test_support::read_file(err), c.err_with_room + not_written);
+        EXPECT_EQ(run_command(c.arguments, report), c.status_with_room);
+        EXPECT_EQ(test_support::read_file(err), c.err_with_room);
+        EXPECT_NE(test_support::read_file(report), "");
+    }
 }
 
 // A file is read up to the bound and one byte past it, no further, so that a

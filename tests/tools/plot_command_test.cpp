@@ -84,8 +84,10 @@ TEST_F(PlotCommand, RefusesBadArgumentsAndMissingFilesWithOneLine) {
     const std::string wide = (inputs / "wide.png").string();
     test_support::write_png_file(wide, grey_picture(60'000, 12));
     const std::string out = output().string();
-    const std::string limits = " (each side from 1 mm, the width up to 5000 mm and the length "
-                               "up to 50000 mm)";
+    const std::string smaller = "smaller than any sheet or roll: each side must be at least 1 mm";
+    const std::string larger = "larger than any sheet or roll: the width may be at most 5000 mm "
+                               "and the length at most 50000 mm";
+    const std::string a_file = (inputs / "not.png").string();
     const std::string not_utf8 = (folder_.path() / "out\xff").string();
     const std::string not_1252 = (folder_.path() / "\u65e5\u672c").string();
     const std::string too_long = (folder_.path() / std::string(240, 'o')).string();
@@ -120,31 +122,28 @@ TEST_F(PlotCommand, RefusesBadArgumentsAndMissingFilesWithOneLine) {
         {{"--output", out, "--image", folder},
          "plot: cannot read \"" + folder + "\" as a PNG picture: it is a folder"},
         {{"--output", out, "--image", dot},
-         "plot: \"" + dot +
-             "\" is 1 x 1 pixels, 0.0847 x 0.0847 mm at 300 dpi: smaller than any "
-             "sheet or roll" +
-             limits},
+         "plot: \"" + dot + "\" is 1 x 1 pixels, 0.0847 x 0.0847 mm at 300 dpi: " + smaller},
         {{"--output", out, "--image", narrow, "--resolution", "600"},
-         "plot: \"" + narrow +
-             "\" is 11 x 12 pixels, 0.466 x 0.508 mm at 600 dpi: smaller than "
-             "any sheet or roll" +
-             limits},
+         "plot: \"" + narrow + "\" is 11 x 12 pixels, 0.466 x 0.508 mm at 600 dpi: " + smaller},
         {{"--output", out, "--image", wide},
-         "plot: \"" + wide +
-             "\" is 60000 x 12 pixels, 5080 x 1.02 mm at 300 dpi: larger than "
-             "any sheet or roll" +
-             limits},
+         "plot: \"" + wide + "\" is 60000 x 12 pixels, 5080 x 1.02 mm at 300 dpi: " + larger},
         {{"--output", out, "--paper", "ISO_Z9"}, "plot: --paper: no paper \"ISO_Z9\"; give "},
-        {{"--output", out, "--paper", "0x10"}, "plot: --paper: no paper \"0x10\"; give "},
-        {{"--output", out, "--paper", "9000x10"},
-         "plot: --paper: 9000x10 mm is larger than any sheet or roll" + limits},
-        {{"--output", out, "--paper", "10x60000"},
-         "plot: --paper: 10x60000 mm is larger than any sheet or roll" + limits},
-        {{"--output", out, "--paper", "0.5x0.5"},
-         "plot: --paper: 0.5x0.5 mm is smaller than any sheet or roll" + limits},
+        {{"--output", out, "--paper", "nanx10"}, "plot: --paper: no paper \"nanx10\"; give "},
+        {{"--output", out, "--paper", "0x0"}, "plot: --paper: 0x0 mm is " + smaller + "\n"},
+        {{"--output", out, "--paper", "-1x10"}, "plot: --paper: -1x10 mm is " + smaller + "\n"},
+        {{"--output", out, "--paper", "0.5x0.5"}, "plot: --paper: 0.5x0.5 mm is " + smaller},
+        {{"--output", out, "--paper", "9000x10"}, "plot: --paper: 9000x10 mm is " + larger},
+        {{"--output", out, "--paper", "10x60000"}, "plot: --paper: 10x60000 mm is " + larger},
         {{"--output", out, "--paper", "60x40", "--medium", "Vellum"},
          "plot: --medium: the English build lists no medium \"Vellum\" for the TK2200; it lists "
          "\"Plain Paper 64 g/m2\", "},
+        {{"--output", out, "--paper", "60x40", "--medium", "Vel\nlum\x1b[2J"},
+         "plot: --medium: the English build lists no medium \"Vel\\nlum\\x1b[2J\" for the "
+         "TK2200; it lists "},
+        {{"--output", a_file}, "plot: --output: \"" + a_file + "\" is not a folder\n"},
+        {{"--output", a_file + "/out"},
+         "plot: --output: \"" + a_file + "/out\" cannot be made: \"" + a_file +
+             "\" is not a folder\n"},
         {{"--output", not_utf8},
          "plot: --output: \"" + not_utf8 +
              "\" is not valid UTF-8, which the driver's file names must be"},
@@ -319,20 +318,24 @@ TEST_F(PlotCommand, AReportThatCannotBeWrittenFailsThePlot) {
     const std::filesystem::path report = output() / "jobcheck.txt";
     std::filesystem::create_directories(report);
     EXPECT_EQ(run({"--output", output().string(), "--paper", "50x35"}), plot::exit_plot_failed);
-    EXPECT_THAT(err_.str(), StartsWith("plot: cannot create \"" + report.string() + "\": "));
+    EXPECT_EQ(err_.str(), "plot: cannot write \"" + report.string() + "\": Is a directory\n");
     EXPECT_THAT(out_.str(), Not(HasSubstr("keeps every rule")));
 }
 
-// A page that cannot be drawn is named as that, not as a job the inspector
-// refuses: a white page sends no rows, so there is no picture of it.
-TEST_F(PlotCommand, APageWithoutRowsIsNamedAsAPageWithoutAPicture) {
+// A white picture sends no rows, yet it is a valid plot: its picture is the
+// job's blank paper, which the driver sends in whole millimetres (the 20
+// pixels at 300 dpi, 1.69 mm, make 1 mm): 12 x 12 white dots.
+TEST_F(PlotCommand, AWhitePageIsPlottedAsBlankPaper) {
     const std::string white = folder_.file("white.png");
     test_support::write_png_file(white, grey_picture(20, 20, 255));
-    EXPECT_EQ(run({"--output", output().string(), "--image", white}), plot::exit_plot_failed);
-    EXPECT_EQ(err_.str(), "plot: no picture of the page: the page has no rows with pixels, so "
-                          "there is nothing to draw\n");
+    EXPECT_EQ(run({"--output", output().string(), "--image", white}), plot::exit_plotted);
+    EXPECT_EQ(err_.str(), "");
     EXPECT_THAT(out_.str(), HasSubstr("the job inspector finds that it keeps every rule"));
-    EXPECT_FALSE(std::filesystem::exists(output() / "page.png"));
+    EXPECT_THAT(out_.str(),
+                HasSubstr("picture: \"" + (output() / "page.png").string() + "\" (12 x 12 dots)"));
+    const test_support::PngPicture page =
+        test_support::read_png_file((output() / "page.png").string(), PNG_FORMAT_GRAY);
+    EXPECT_EQ(page.pixels, std::vector<std::uint8_t>(12 * 12, 0xFF));
 }
 
 // A run that fails leaves no job, report or picture of an earlier run; an
@@ -345,7 +348,7 @@ TEST_F(PlotCommand, AFailedRunLeavesNoOutputsOfAnEarlierRun) {
     std::filesystem::create_directory(folder_.path() / "elsewhere");
     std::filesystem::create_directory_symlink(folder_.path() / "elsewhere", output() / "temp");
     EXPECT_EQ(run({"--output", output().string(), "--paper", "20x20"}), plot::exit_plot_failed);
-    EXPECT_EQ(err_.str(), "plot: the driver's temporary folder \"" + (output() / "temp").string() +
+    EXPECT_EQ(err_.str(), "plot: the folder \"" + (output() / "temp").string() +
                               "\" is a symbolic link; it must be a folder of the user's own that "
                               "no one else may enter\n");
     for (const char* name : {"job.prn", "jobcheck.txt", "page.png"}) {

@@ -5,8 +5,10 @@
 #include <functional>
 
 #include "platform/host/html_help.h"
+#include "platform/win/user_input.h"
 #include "platform/win/window_manager.h"
 #include "tests/ui/custom_settings_fixture.h"
+#include "ui/dlg_detail_setting.h"
 #include "ui/resource_ids.h"
 
 namespace {
@@ -166,9 +168,22 @@ TEST_F(CustomSettingsTest, HelpOpensTheDialogsTopicAndF1DoesNothing) {
     EXPECT_EQ(platform::help_requests()[0].data, 0u);
 }
 
+// Clicks a check box that no person can reach (the scripted user refuses
+// hidden and disabled controls).
+void click_hidden(DialogDriver& d, int id) {
+    const HWND box = GetDlgItem(d.window(), id);
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(d.visible(id));
+    platform::user_input::click(box);
+}
+
 // The detail dialog gets the six settings and gives them back on its OK
-// only, each into its own setting: the values differ from one another, in
-// and out, so that two crossed settings show.
+// only, each into its own setting. Every value differs between what is
+// stored (which the dialog must show), what the dialog's exchange values
+// held before (an earlier run's), and what the user makes of it on OK (each
+// of the six changed), so that a copy that is left out, in or back, shows;
+// the stored values differ from one another, and so do the returned ones,
+// so that two crossed settings show as well.
 TEST_F(CustomSettingsTest, SettingsTakesTheDetailsBackOnlyOnOK) {
     const Settings stored = {{PaperHeadEdge, 1}, {HeadAdjust, 0}, {SaftyLead, 2},
                              {CutSpeed, 3},      {DryScan, 4},    {DryPage, 5}};
@@ -178,28 +193,37 @@ TEST_F(CustomSettingsTest, SettingsTakesTheDetailsBackOnlyOnOK) {
         Settings expected;
     };
     const Case cases[] = {
-        {"OK",
+        {"OK, every detail changed",
          [](DialogDriver& d) {
+             // The two flags' check boxes are hidden, so no person can
+             // click them: they are clicked as the window manager would,
+             // which runs the dialog's own handlers.
+             click_hidden(d, IDC_PAPER_HEAD_EDGE);
+             click_hidden(d, IDC_HEAD_ADJUST);
+             EXPECT_FALSE(d.checked(IDC_PAPER_HEAD_EDGE));
+             EXPECT_TRUE(d.checked(IDC_HEAD_ADJUST));
+             d.select(IDC_SAFTY_LEAD, 1);
+             d.select(IDC_CUT_SPEED, 2);
              d.select(IDC_DRY_SCAN, 6);
              d.select(IDC_DRY_PAGE, 8);
              d.click(IDOK);
          },
-         {{PaperHeadEdge, 1},
-          {HeadAdjust, 0},
-          {SaftyLead, 2},
-          {CutSpeed, 3},
+         {{PaperHeadEdge, 0},
+          {HeadAdjust, 1},
+          {SaftyLead, 1},
+          {CutSpeed, 2},
           {DryScan, 6},
           {DryPage, 8}}},
         {"Defaults, then OK",
          [](DialogDriver& d) {
              d.select(IDC_DRY_PAGE, 6);
              d.click(IDC_DETAIL_DEFAULTS);
-             d.select(IDC_SAFTY_LEAD, 2);
+             d.select(IDC_SAFTY_LEAD, 1);
              d.click(IDOK);
          },
          {{PaperHeadEdge, 0},
           {HeadAdjust, 0},
-          {SaftyLead, 2},
+          {SaftyLead, 1},
           {CutSpeed, 0},
           {DryScan, 0},
           {DryPage, 0}}},
@@ -213,6 +237,14 @@ TEST_F(CustomSettingsTest, SettingsTakesTheDetailsBackOnlyOnOK) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // What an earlier run of the detail dialog left in its exchange
+        // values: none of the stored ones.
+        g_DetailPaperHeadEdge = 0;
+        g_DetailHeadAdjust = 1;
+        g_DetailSaftyLead = 0;
+        g_DetailCutSpeed = 1;
+        g_DetailDryScan = 2;
+        g_DetailDryPage = 3;
         user.push(IDD_DETAIL_SETTING, [&](DialogDriver& d) {
             EXPECT_TRUE(d.checked(IDC_PAPER_HEAD_EDGE));
             EXPECT_FALSE(d.checked(IDC_HEAD_ADJUST));

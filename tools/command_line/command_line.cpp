@@ -21,13 +21,13 @@ Parsed parse(const std::vector<std::string>& arguments, const std::vector<Option
         const auto option = std::find_if(options.begin(), options.end(),
                                          [&](const Option& o) { return o.name == argument; });
         if (option == options.end()) {
-            error = "unknown option " + argument;
+            error = "unknown option " + printable(argument);
             return Parsed::refused;
         }
         std::string value;
         if (!option->value.empty()) {
             if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
-                error = argument + " needs " + std::string(option->value);
+                error = printable(argument) + " needs " + std::string(option->value);
                 return Parsed::refused;
             }
             value = arguments[++i];
@@ -41,7 +41,7 @@ Parsed parse(const std::vector<std::string>& arguments, const std::vector<Option
 }
 
 bool refuse_operand(const std::string& argument, std::string& error) {
-    error = "unexpected argument \"" + argument + "\"";
+    error = "unexpected argument " + quoted_text(argument);
     return false;
 }
 
@@ -50,7 +50,7 @@ bool number_in(const std::string& text, int low, int high, int& value, std::stri
     const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (status != std::errc() || end != text.data() + text.size() || number < low ||
         number > high) {
-        error = "\"" + text + "\" is not a number from " + std::to_string(low) + " to " +
+        error = quoted_text(text) + " is not a number from " + std::to_string(low) + " to " +
                 std::to_string(high);
         return false;
     }
@@ -64,11 +64,46 @@ std::string refusal_line(std::string_view command, std::string_view error) {
     return line;
 }
 
+std::string printable(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+            continue;
+        }
+        switch (c) {
+        case '\n':
+            shown += "\\n";
+            break;
+        case '\t':
+            shown += "\\t";
+            break;
+        case '\r':
+            shown += "\\r";
+            break;
+        default: {
+            constexpr char digits[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += digits[byte >> 4];
+            shown += digits[byte & 0xF];
+            break;
+        }
+        }
+    }
+    return shown;
+}
+
+std::string quoted_text(std::string_view text) {
+    std::string quoted = "\"";
+    quoted += printable(text);
+    quoted += '"';
+    return quoted;
+}
+
 std::string quoted(const std::filesystem::path& path) {
-    std::string text = "\"";
-    text += path.string();
-    text += '"';
-    return text;
+    return quoted_text(path.string());
 }
 
 } // namespace command_line

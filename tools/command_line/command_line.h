@@ -56,6 +56,12 @@ Parsed parse(const std::vector<std::string>& arguments, const std::vector<Option
 // reason in error for any other text.
 bool number_in(const std::string& text, int low, int high, int& value, std::string& error);
 
+// Text as the commands' one-line messages show it: each control character
+// (a line feed, a tab, ...) written as an escape ("\\n", "\\t", "\\x1b"),
+// so that it cannot break the line or steer the terminal.
+std::string printable(std::string_view text);
+// Printable text in double quotes: "grey".
+std::string quoted_text(std::string_view text);
 // A path as the commands' messages name it: "/out/job.prn".
 std::string quoted(const std::filesystem::path& path);
 

@@ -12,17 +12,14 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
-#include "platform/text/utf.h"
-#include "platform/win/message_boxes.h"
 #include "tools/command_line/command_line.h"
 #include "tools/hostsim/host_run.h"
+#include "tools/hostsim/language_build_plugin.h"
 #include "tools/hostsim/plot_builder.h"
 #include "tools/hostsim/plugin_folder.h"
 
@@ -130,35 +127,21 @@ void tell(hostsim::Step step, const hostsim::HostRun& run) {
     }
 }
 
-// A build that cannot be read or loaded: the command's user named a wrong
-// folder or a broken build, not a step of the plot that failed.
+// A plug-in folder or build that cannot be read: the command's user named a
+// wrong folder, not a step of the plot that failed. A build that cannot be
+// loaded throws hostsim::BuildLoadRefused, whose line names the file.
 struct UnusableBuild {
     std::string reason;
 };
-
-// Why the host refused to load the build: the message box its start-up
-// showed, or the refusal itself.
-std::string load_refusal(std::size_t boxes_before, const std::runtime_error& refusal) {
-    const auto& boxes = platform::message_boxes();
-    return boxes.size() > boxes_before ? platform::to_utf8(boxes.back().text) : refusal.what();
-}
 
 int plot(const Options& options) {
     std::string error;
     if (!hostsim::check_plugin_folder(options.plugins, *options.build, error)) {
         throw UnusableBuild{error};
     }
-    std::optional<hostsim::LanguageBuildPlugin> loaded;
-    const std::size_t boxes_before = platform::message_boxes().size();
-    try {
-        loaded.emplace(options.plugins, *options.build);
-    } catch (const std::runtime_error& refusal) {
-        throw UnusableBuild{
-            "cannot load the build " +
-            command_line::quoted(options.plugins / hostsim::plugin_file_name(*options.build)) +
-            ": " + load_refusal(boxes_before, refusal)};
-    }
-    const hostsim::LanguageBuildPlugin& plugin = *loaded;
+    // A build the host refuses throws hostsim::BuildLoadRefused, whose line
+    // names the file and says why.
+    const hostsim::LanguageBuildPlugin plugin(options.plugins, *options.build);
     std::printf("build %s: %s, code page %u\n", options.build->name,
                 hostsim::plugin_file_name(*options.build).c_str(), options.build->ansi_code_page);
     plugin.run([&] {
@@ -201,6 +184,9 @@ int main(int argc, char** argv) {
         return plot(options);
     } catch (const UnusableBuild& unusable) {
         std::fprintf(stderr, "hostsim: %s\n", unusable.reason.c_str());
+        return command_line::exit_usage;
+    } catch (const hostsim::BuildLoadRefused& refused) {
+        std::fprintf(stderr, "hostsim: %s\n", refused.what());
         return command_line::exit_usage;
     } catch (const std::exception& exception) {
         std::fprintf(stderr, "hostsim: %s\n", exception.what());

@@ -7,6 +7,10 @@
 #include "platform/code_page.h"
 #include "platform/host/ht_caps_loader.h"
 #include "platform/text/utf.h"
+#include "platform/win/files.h"
+#include "platform/win/libraries.h"
+#include "platform/win/message_boxes.h"
+#include "tools/command_line/command_line.h"
 
 namespace hostsim {
 namespace {
@@ -26,6 +30,60 @@ unsigned switch_code_page(unsigned code_page) {
     return previous;
 }
 
+constexpr const char* not_whole = "is not a whole module (cut short or damaged)";
+
+// The file of a library the load refused as not whole, other than the
+// module's own, since the marks: its resource library cut short. Empty when
+// there is none.
+std::filesystem::path damaged_library(std::size_t events_before, const std::u16string& module) {
+    const auto& events = platform::library_events();
+    std::filesystem::path damaged;
+    for (std::size_t index = events_before; index < events.size(); ++index) {
+        const platform::LibraryEvent& event = events[index];
+        if (event.kind == platform::LibraryEvent::Kind::load_refused &&
+            event.error == ERROR_BAD_EXE_FORMAT && event.path != module) {
+            damaged = platform::to_native_path(event.path);
+        }
+    }
+    return damaged;
+}
+
+// Whether the load, or that of a library the module's start-up loads, was
+// refused for want of memory since the marks.
+bool out_of_memory(const platform::LoadedPlugin& plugin, std::size_t events_before) {
+    if (plugin.load_error() == ERROR_NOT_ENOUGH_MEMORY) {
+        return true;
+    }
+    const auto& events = platform::library_events();
+    for (std::size_t index = events_before; index < events.size(); ++index) {
+        if (events[index].kind == platform::LibraryEvent::Kind::load_refused &&
+            events[index].error == ERROR_NOT_ENOUGH_MEMORY) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Why the host refused the module, in plain words: that it is not whole, or
+// the message box its start-up showed, and the library it loads that was
+// not whole.
+std::string refusal_reason(const platform::LoadedPlugin& plugin, const LanguageBuild& build,
+                           std::size_t boxes_before, std::size_t events_before,
+                           const std::u16string& module) {
+    if (plugin.load_error() == ERROR_BAD_EXE_FORMAT) {
+        return std::string("it ") + not_whole;
+    }
+    std::string reason;
+    if (const auto& boxes = platform::message_boxes(); boxes.size() > boxes_before) {
+        reason = platform::to_utf8(boxes.back().text);
+    }
+    if (const std::filesystem::path library = damaged_library(events_before, module);
+        !library.empty()) {
+        reason += (reason.empty() ? "" : "; ") + command_line::quoted(library) + " " + not_whole;
+    }
+    return reason.empty() ? "the host refuses to load " + plugin_file_name(build) : reason;
+}
+
 } // namespace
 
 std::string plugin_file_name(const LanguageBuild& build) {
@@ -38,20 +96,37 @@ const LanguageBuild* language_build_of(std::string_view letter, std::string& err
             return build;
         }
     }
-    error = "no build \"" + std::string(letter) + "\"; the builds are f, s, i, e, c, k and j";
+    error =
+        "no build " + command_line::quoted_text(letter) + "; the builds are f, s, i, e, c, k and j";
     return nullptr;
 }
 
 LanguageBuildPlugin::LanguageBuildPlugin(const std::filesystem::path& folder,
                                          const LanguageBuild& build)
+    : LanguageBuildPlugin(
+          folder, build,
+          LoadMarks{platform::message_boxes().size(), platform::library_events().size()}) {}
+
+LanguageBuildPlugin::LanguageBuildPlugin(const std::filesystem::path& folder,
+                                         const LanguageBuild& build, const LoadMarks& marks)
     : m_build(build), m_previous_code_page(switch_code_page(build.ansi_code_page)),
       m_plugin(module_path(folder, build)) {
     const auto construct = reinterpret_cast<void (*)(void*)>(m_plugin.symbol(factory_constructor));
     m_factory_destructor = reinterpret_cast<void (*)(void*)>(m_plugin.symbol(factory_destructor));
     if (!m_plugin || construct == nullptr || m_factory_destructor == nullptr) {
+        const bool loaded = static_cast<bool>(m_plugin);
         m_plugin.unload();
         platform::set_ansi_code_page(m_previous_code_page);
-        throw std::runtime_error("the host refuses to load " + plugin_file_name(build));
+        if (!loaded && out_of_memory(m_plugin, marks.library_events)) {
+            throw std::bad_alloc();
+        }
+        const std::string reason =
+            loaded ? "it lacks the exports of the plug-in's class factory"
+                   : refusal_reason(m_plugin, build, marks.message_boxes, marks.library_events,
+                                    module_path(folder, build));
+        throw BuildLoadRefused("cannot load the build " +
+                               command_line::quoted(folder / plugin_file_name(build)) + ": " +
+                               reason);
     }
     construct(m_factory);
 }
@@ -82,11 +157,18 @@ HT_Smart_Pointer<HT_Plotter_Definition> LanguageBuildPlugin::make_definition() c
 
 void LanguageBuildPlugin::run(const std::function<void()>& steps) const {
     std::string what;
+    bool out_of_memory = false;
     try {
         steps();
         return;
+    } catch (const std::bad_alloc&) {
+        // Told apart, so that the caller can say that memory ran out.
+        out_of_memory = true;
     } catch (const std::exception& exception) {
         what = exception.what();
+    }
+    if (out_of_memory) {
+        throw std::bad_alloc();
     }
     throw std::runtime_error(what);
 }

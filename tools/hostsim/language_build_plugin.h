@@ -6,8 +6,10 @@
 // constructor, plotter definitions come from that factory and take their
 // capabilities from the description file through the plug-in's capability
 // loader, and the device creator is found by its exported name.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -27,10 +29,31 @@ std::string plugin_file_name(const LanguageBuild& build);
 // the builds in error for any other text.
 const LanguageBuild* language_build_of(std::string_view letter, std::string& error);
 
+// The host refused to load a build. what() is the whole line a command
+// prints after its name, naming the file that failed and why, in plain words.
+// A module cut short or damaged:
+//   cannot load the build "/p/rstdvex10_10.hdi": it is not a whole module (cut short or damaged)
+// A module whose start-up refused: the message box it showed, here for a
+// missing resource library:
+//   cannot load the build "/p/rstdvex10_10.hdi": DLL not found: rstdvex10Res.dll
+// When a library the start-up loads was refused as not whole, the line names
+// that library's file too, since the build's box names its resource library
+// only by the product's name (without the "_10" of the file) and as not
+// found:
+//   cannot load the build "/p/rstdvex10_10.hdi": DLL not found: rstdvex10Res.dll;
+//   "/p/rstdvex10_10Res.dll" is not a whole module (cut short or damaged)
+// (one line). A module without the plug-in's class factory "lacks the exports
+// of the plug-in's class factory".
+class BuildLoadRefused : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 class LanguageBuildPlugin {
   public:
-    // Loads the build's module from the folder. Throws std::runtime_error
-    // when the load is refused or the module lacks the factory's exports.
+    // Loads the build's module from the folder. Throws BuildLoadRefused
+    // when the load is refused or the module lacks the factory's exports,
+    // and std::bad_alloc when it was refused for want of memory.
     LanguageBuildPlugin(const std::filesystem::path& folder, const LanguageBuild& build);
     // Unloads the module and gives the machine its code page back.
     ~LanguageBuildPlugin();
@@ -49,11 +72,21 @@ class LanguageBuildPlugin {
 
     // Runs the steps while the module is loaded. An exception derived from
     // std::exception that leaves them is rethrown as std::runtime_error with
-    // its text: an exception the module's code threw must be gone before the
-    // module is unloaded, since the module's code destroys it.
+    // its text, std::bad_alloc as a std::bad_alloc of its own: an exception
+    // the module's code threw must be gone before the module is unloaded,
+    // since the module's code destroys it.
     void run(const std::function<void()>& steps) const;
 
   private:
+    // How many message boxes and library events there were before the load,
+    // to tell what the load itself showed and refused.
+    struct LoadMarks {
+        std::size_t message_boxes;
+        std::size_t library_events;
+    };
+    LanguageBuildPlugin(const std::filesystem::path& folder, const LanguageBuild& build,
+                        const LoadMarks& marks);
+
     const LanguageBuild& m_build;
     unsigned m_previous_code_page;
     platform::LoadedPlugin m_plugin;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
 #include "platform/host/polygon_coverage.h"
 #include "tools/hostsim/polygon_triangles.h"
@@ -32,6 +33,19 @@ PlotDrawing::PlotDrawing(const HT_Plotter_Device_Data& device)
       m_window_width(device.current_renderer_options().get_window_width()),
       m_window_height(device.current_renderer_options().get_window_height()),
       m_rendition(host_new<HT_Rendition>()) {}
+
+HT_Rendition& PlotDrawing::rendition() const {
+    // The host's allocator gives no rendition when memory runs out; the
+    // actions are still called without one, as the host may call them.
+    if (!m_rendition) {
+        throw std::bad_alloc();
+    }
+    return *m_rendition;
+}
+
+void PlotDrawing::set_color(std::uint32_t color, std::uint8_t index) const {
+    rendition().set_color(color, index);
+}
 
 bool PlotDrawing::dot(const HT_DCI_Point& point, const std::uint32_t* color) const {
     return m_actions.call<ht_action::draw_dci_dot>(m_rendition, point, color);

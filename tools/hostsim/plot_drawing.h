@@ -38,11 +38,10 @@ class PlotDrawing {
     explicit PlotDrawing(const HT_Plotter_Device_Data& device);
 
     // What every primitive draws with: the current colour, the clip contour,
-    // the face pattern and the line weight.
-    HT_Rendition& rendition() const { return *m_rendition; }
-    void set_color(std::uint32_t color, std::uint8_t index) const {
-        m_rendition->set_color(color, index);
-    }
+    // the face pattern and the line weight. Both throw std::bad_alloc when
+    // the host had no memory for it.
+    HT_Rendition& rendition() const;
+    void set_color(std::uint32_t color, std::uint8_t index) const;
 
     // Each gives false when the device has not registered the action it
     // needs.

@@ -1,14 +1,37 @@
 #include "tools/jobcheck/decoder/jobcheck_command.h"
+#include "tools/jobcheck/decoder/report_output.h"
+
+#include <unistd.h>
 
 #include <iostream>
 #include <new>
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv, std::ostream& out) {
     try {
-        return jobcheck::run_jobcheck(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+        return jobcheck::run_jobcheck(std::vector<std::string>(argv + 1, argv + argc), out,
                                       std::cerr);
     } catch (const std::bad_alloc&) {
         std::cerr << "jobcheck: not enough memory for this job file\n";
         return jobcheck::exit_failure;
     }
+}
+
+} // namespace
+
+// The report goes to the standard output; one that cannot be written whole
+// fails the command, as any other file it cannot write does.
+int main(int argc, char** argv) {
+    jobcheck::ReportOutput report(STDOUT_FILENO);
+    std::ostream out(&report);
+    // A problem shows after the part of the report written before it.
+    std::cerr.tie(&out);
+    const int status = run(argc, argv, out);
+    std::cerr.tie(nullptr);
+    if (!report.close()) {
+        std::cerr << "jobcheck: " << jobcheck::report_not_written(report.error()) << '\n';
+        return jobcheck::exit_failure;
+    }
+    return status;
 }

@@ -3,8 +3,10 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "media_database/media_database_open.h"
 #include "platform/code_page.h"
@@ -12,7 +14,9 @@
 #include "platform/win/printer_driver_directory.h"
 #include "tests/support/media_database/sample_databases.h"
 #include "tools/command_line/command_line.h"
+#include "tools/output_files/whole_file.h"
 #include "tools/plot/plot_failure.h"
+#include "tools/plot/private_folder.h"
 
 namespace plot {
 
@@ -55,17 +59,15 @@ std::optional<std::string> driver_path_problem(const fs::path& folder) {
 
 DriverInstallation::DriverInstallation(const fs::path& folder, int model)
     : m_databases(folder / "printer-driver" / "3") {
-    std::error_code error;
-    fs::create_directories(m_databases, error);
-    if (error) {
-        throw Failure{exit_plot_failed, "cannot make the folder " +
-                                            command_line::quoted(m_databases) + ": " +
-                                            error.message()};
-    }
+    take_private_folder(m_databases.parent_path());
+    take_private_folder(m_databases);
     for (const int installed : {model, 2200}) {
         const fs::path path = m_databases / media_db_fixture::sample_database_file_name(installed);
-        if (!media_db_fixture::built_sample_database(installed).write(path.string())) {
-            throw Failure{exit_plot_failed, "cannot write " + command_line::quoted(path)};
+        const std::vector<std::uint8_t>& bytes =
+            media_db_fixture::built_sample_database(installed).bytes;
+        int error = 0;
+        if (!output_files::write_whole_file(path, bytes.data(), bytes.size(), error)) {
+            throw Failure{exit_plot_failed, output_files::cannot_write(path, error)};
         }
     }
     platform::set_printer_driver_directory(printer_driver_folder(folder));
@@ -76,13 +78,23 @@ DriverInstallation::~DriverInstallation() {
 }
 
 ScratchInstallation::ScratchInstallation(int model) {
-    std::error_code error;
-    std::string pattern = (fs::temp_directory_path(error) / "plot-XXXXXX").string();
-    if (error || ::mkdtemp(pattern.data()) == nullptr) {
-        throw Failure{exit_plot_failed, "cannot make a folder in which to check the arguments: " +
-                                            (error ? error.message() : std::strerror(errno))};
+    // The system's temporary folder: TMPDIR, or /tmp without it.
+    const char* variable = std::getenv("TMPDIR");
+    const bool from_variable = variable != nullptr && variable[0] != '\0';
+    const fs::path base = from_variable ? fs::path(variable) : fs::path("/tmp");
+    const std::string where = command_line::quoted(base) + (from_variable ? " (from TMPDIR)" : "");
+    if (!base.is_absolute()) {
+        throw Failure{exit_plot_failed, "cannot check the arguments in the temporary folder " +
+                                            where + ": it is not an absolute path"};
+    }
+    std::string pattern = (base / "plot-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw Failure{exit_plot_failed, "cannot make a folder in which to check the arguments in "
+                                        "the temporary folder " +
+                                            where + ": " + std::strerror(errno)};
     }
     m_folder = pattern;
+    std::error_code error;
     if (const auto problem = driver_path_problem(m_folder)) {
         fs::remove_all(m_folder, error);
         throw Failure{exit_plot_failed, "the folder in which the arguments are checked, " +

@@ -3,17 +3,26 @@
 // The plot's output folder, held for the whole run: made when it is not
 // there and locked (folder_lock.h), so that plots into one folder run one
 // after the other; the job, report and picture of an earlier run removed, so
-// that a failed run leaves none that look current; the driver installed in
-// it (driver_installation.h) with its temporary folder temp/, which the
-// platform reports as the user's temporary folder while the object lives.
+// that a failed run leaves none that look current, with the partial files
+// of an interrupted one (output_files::WholeFile); the driver installed in
+// it (driver_installation.h) with its temporary folder temp/ (a private
+// folder, private_folder.h), which the platform reports as the user's
+// temporary folder while the object lives.
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "tools/plot/driver_installation.h"
 #include "tools/plot/folder_lock.h"
 
 namespace plot {
+
+// What keeps the folder from being the plot's output folder, to follow the
+// quoted folder in a sentence ("is not a folder"); nothing when it can be.
+// It must be a folder or one that can be made (no file stands in its way),
+// and not one that another user owns and others may write in.
+std::optional<std::string> output_folder_problem(const std::filesystem::path& folder);
 
 class OutputFolder {
   public:

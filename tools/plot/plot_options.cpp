@@ -22,7 +22,8 @@ const char* const plot_usage =
     "  --image FILE.png    plots the picture, one pixel per dot, instead of the sample\n"
     "                      drawing\n"
     "  exit status 0 when the job was written and keeps every rule, 1 when the plot\n"
-    "  failed, 2 for bad arguments or a file that cannot be read\n";
+    "  failed, 2 for bad arguments, a file that cannot be read or a language build that\n"
+    "  cannot be loaded\n";
 
 command_line::Parsed parse_plot_options(const std::vector<std::string>& arguments,
                                         PlotOptions& options, std::string& error) {
@@ -41,13 +42,15 @@ command_line::Parsed parse_plot_options(const std::vector<std::string>& argument
                      return true;
                  }
              }
-             reason = "no model \"" + value + "\"; the models are TK2100, TK2200 and TK2300";
+             reason = "no model " + command_line::quoted_text(value) +
+                      "; the models are TK2100, TK2200 and TK2300";
              return false;
          }},
         {"--resolution", "a resolution",
          [&](const std::string& value, std::string& reason) {
              options.resolution = value == "300" ? 300 : value == "600" ? 600 : 0;
-             reason = "no resolution \"" + value + "\"; the resolutions are 300 and 600";
+             reason = "no resolution " + command_line::quoted_text(value) +
+                      "; the resolutions are 300 and 600";
              return options.resolution != 0;
          }},
         {"--colour", "a colour mode",
@@ -59,9 +62,8 @@ command_line::Parsed parse_plot_options(const std::vector<std::string>& argument
                      return true;
                  }
              }
-             reason = "no colour mode \"" + value +
-                      "\"; the modes are colour, grey and "
-                      "monochrome";
+             reason = "no colour mode " + command_line::quoted_text(value) +
+                      "; the modes are colour, grey and monochrome";
              return false;
          }},
         {"--medium", "a medium", command_line::into(options.medium)},

@@ -28,6 +28,9 @@ struct PlotOptions {
     std::optional<std::string> paper;
     int copies = 1;
     std::optional<std::filesystem::path> image;
+    // The folder of the language builds; empty: the one they were built
+    // into. No option sets it: tests plot with builds of their own.
+    std::filesystem::path plugins;
 };
 
 extern const char* const plot_usage;

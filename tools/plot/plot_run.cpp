@@ -23,6 +23,7 @@
 #include "tools/plot/device_pictures.h"
 #include "tools/plot/driver_installation.h"
 #include "tools/plot/output_folder.h"
+#include "tools/plot/paper_limits.h"
 #include "tools/plot/plot_setup.h"
 #include "tools/plot/png_picture.h"
 #include "tools/plot/sample_drawing.h"
@@ -69,11 +70,13 @@ struct Console {
     bool terminal;
 };
 
-// Plots the page as the host does; what the printer gets goes to sent.
+// Plots the page as the host does; what the printer gets goes to sent. The
+// step the plot is in is kept in step, to be named when memory runs out.
 void plot_page(const hostsim::LanguageBuildPlugin& plugin,
                const HT_Smart_Pointer<HT_Plotter_Definition>& definition,
                const PlotOptions& options, const std::optional<Picture>& picture,
-               const Console& console, PageTimes& times, const SentCopies& sent) {
+               const Console& console, PageTimes& times, const SentCopies& sent,
+               const char*& step) {
     std::ostream& out = console.out;
     const hostsim::MessageBoxLines boxes(console.err);
     const hostsim::StatusDisplay status(out, console.terminal);
@@ -89,6 +92,7 @@ void plot_page(const hostsim::LanguageBuildPlugin& plugin,
     hostsim::Page page;
     page.draw = [&](const HT_Action_Table&) {
         drawn_from = Clock::now();
+        step = "drawing";
         out << "plot: drawing" << std::endl;
         const HT_Plotter_Device_Data& device = *run.device();
         const hostsim::PlotDrawing drawing(device);
@@ -99,12 +103,15 @@ void plot_page(const hostsim::LanguageBuildPlugin& plugin,
             draw_sample_drawing(device, drawing, title, options.resolution);
         }
         drawn_to = Clock::now();
+        step = "page end";
         out << "plot: page end" << std::endl;
     };
+    step = "page start";
     out << "plot: page start" << std::endl;
     const Clock::time_point started = Clock::now();
     run.drive({page}, hostsim::Step::pages);
     const Clock::time_point ended = Clock::now();
+    step = "the release of the device";
     run.drive();
     if (drawn_from == Clock::time_point{}) {
         drawn_from = drawn_to = ended;
@@ -141,8 +148,8 @@ HT_Smart_Pointer<HT_Plotter_Definition> plot_definition(const hostsim::LanguageB
     if (!confirm_custom_properties(*definition, options, plot, medium, error)) {
         throw Failure{options.medium ? command_line::exit_usage : exit_plot_failed, error};
     }
-    char size[64];
-    std::snprintf(size, sizeof size, "%.4g x %.4g mm", paper.width_mm, paper.height_mm);
+    const std::string size =
+        millimetres_text(paper.width_mm) + " x " + millimetres_text(paper.height_mm) + " mm";
     out << "plot: the " << options.build->name << " build ("
         << hostsim::plugin_file_name(*options.build) << ") on the TK" << options.model << ", paper "
         << platform::to_utf8(paper.key) << " (" << size << "), medium \"" << medium << "\", "
@@ -154,10 +161,16 @@ HT_Smart_Pointer<HT_Plotter_Definition> plot_definition(const hostsim::LanguageB
 // The job of one copy, plotted through the options' language build: the
 // plot's settings made and confirmed with the driver in a scratch folder,
 // then the output folder taken and the page plotted with the driver in it.
+// The step it is in is kept in step.
 std::vector<std::uint8_t> job_of(const PlotOptions& options, const fs::path& output_folder,
                                  const std::optional<Picture>& picture, const Console& console,
-                                 std::optional<OutputFolder>& output, PageTimes& times) {
-    const hostsim::LanguageBuildPlugin plugin(RSTDV_PLUGIN_DIR, *options.build);
+                                 std::optional<OutputFolder>& output, PageTimes& times,
+                                 const char*& step) {
+    step = "the loading of the build";
+    const hostsim::LanguageBuildPlugin plugin(
+        options.plugins.empty() ? std::filesystem::path(RSTDV_PLUGIN_DIR) : options.plugins,
+        *options.build);
+    step = "the check of the arguments";
     SentCopies sent(options.copies);
     plugin.run([&] {
         HT_Smart_Pointer<HT_Plotter_Definition> definition;
@@ -165,10 +178,12 @@ std::vector<std::uint8_t> job_of(const PlotOptions& options, const fs::path& out
             const ScratchInstallation scratch(options.model);
             definition = plot_definition(plugin, options, picture, console.out);
         }
+        step = "the driver's installation in the output folder";
         output.emplace(output_folder, options.model, console.out);
         const ReceivedBy received(sent);
-        plot_page(plugin, definition, options, picture, console, times, sent);
+        plot_page(plugin, definition, options, picture, console, times, sent, step);
     });
+    step = "the keeping of the job";
     std::vector<std::uint8_t> job;
     std::string reason;
     if (!sent.one_copy(job, reason)) {
@@ -230,19 +245,26 @@ void inspect(const OutputFolder& output, const std::vector<std::uint8_t>& job, i
     }
 }
 
-int plot(const PlotOptions& options, const Console& console) {
+// Plots as the options say; the step it is in is kept in step, to be named
+// when memory runs out.
+int plot(const PlotOptions& options, const Console& console, const char*& step) {
     std::ostream& out = console.out;
     const fs::path output_folder = fs::absolute(options.output);
-    if (const auto problem = driver_path_problem(output_folder)) {
-        throw Failure{command_line::exit_usage,
-                      "--output: " + command_line::quoted(output_folder) + " " + *problem};
+    for (const auto& problem_of : {driver_path_problem, output_folder_problem}) {
+        if (const auto problem = problem_of(output_folder)) {
+            throw Failure{command_line::exit_usage,
+                          "--output: " + command_line::quoted(output_folder) + " " + *problem};
+        }
     }
+    step = "the reading of the picture";
     std::optional<Picture> picture = picture_of(options);
+    step = "the check of the arguments";
     PageTimes times;
     std::optional<OutputFolder> output;
     const std::vector<std::uint8_t> job =
-        job_of(options, output_folder, picture, console, output, times);
+        job_of(options, output_folder, picture, console, output, times, step);
     picture.reset();
+    step = "the report of the plot";
     try {
         inspect(*output, job, options.copies, out);
     } catch (const std::bad_alloc&) {
@@ -265,23 +287,36 @@ int plot(const PlotOptions& options, const Console& console) {
 
 int run_plot_command(const std::vector<std::string>& arguments, std::ostream& out,
                      std::ostream& err, bool terminal) {
-    PlotOptions options;
-    std::string error;
-    switch (parse_plot_options(arguments, options, error)) {
-    case command_line::Parsed::help:
-        out << plot_usage;
-        return exit_plotted;
-    case command_line::Parsed::refused:
-        err << command_line::refusal_line("plot", error);
-        return command_line::exit_usage;
-    case command_line::Parsed::run:
-        break;
-    }
+    return run_plot_command(arguments, {}, out, err, terminal);
+}
+
+int run_plot_command(const std::vector<std::string>& arguments,
+                     const std::filesystem::path& plugins, std::ostream& out, std::ostream& err,
+                     bool terminal) {
+    const char* step = "the check of the arguments";
     try {
-        return plot(options, {out, err, terminal});
+        PlotOptions options;
+        options.plugins = plugins;
+        std::string error;
+        switch (parse_plot_options(arguments, options, error)) {
+        case command_line::Parsed::help:
+            out << plot_usage;
+            return exit_plotted;
+        case command_line::Parsed::refused:
+            err << command_line::refusal_line("plot", error);
+            return command_line::exit_usage;
+        case command_line::Parsed::run:
+            break;
+        }
+        return plot(options, {out, err, terminal}, step);
     } catch (const Failure& failure) {
         err << "plot: " << failure.reason << '\n';
         return failure.status;
+    } catch (const hostsim::BuildLoadRefused& refused) {
+        err << "plot: " << refused.what() << '\n';
+        return command_line::exit_usage;
+    } catch (const std::bad_alloc&) {
+        err << "plot: memory ran out during " << step << '\n';
     } catch (const std::exception& exception) {
         err << "plot: " << exception.what() << '\n';
     }

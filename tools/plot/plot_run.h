@@ -18,6 +18,7 @@
 // Every argument is checked before the output folder is touched: the
 // paper, the medium and the Custom Properties dialog with the driver
 // installed in a scratch folder of its own.
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,5 +33,10 @@ namespace plot {
 // out when out is a terminal. Returns the exit status.
 int run_plot_command(const std::vector<std::string>& arguments, std::ostream& out,
                      std::ostream& err, bool terminal = false);
+
+// The same with the language builds taken from the plug-in folder.
+int run_plot_command(const std::vector<std::string>& arguments,
+                     const std::filesystem::path& plugins, std::ostream& out, std::ostream& err,
+                     bool terminal = false);
 
 } // namespace plot

@@ -1,6 +1,7 @@
 #include "tools/plot/plot_setup.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/text/utf.h"
@@ -23,15 +24,8 @@ constexpr double millimetres_per_inch = 25.4;
 // The background setting holds 0x00BBGGRR: white paper.
 constexpr std::int32_t white_background = 0x00FFFFFF;
 
-// Millimetres as a person reads them: whole from 100 on, else three digits
-// ("84667", "5080", "1.02", "0.0847").
-std::string millimetres_text(double millimetres) {
-    char text[32];
-    std::snprintf(text, sizeof text, millimetres >= 100 ? "%.0f" : "%.3g", millimetres);
-    return text;
-}
-
-// "594x841" or "60.5x40" in millimetres.
+// "594x841" or "60.5x40" in millimetres: two finite numbers, which the size
+// rule then judges ("0x0" is a size, too small).
 bool size_in(const std::string& text, double& width, double& height) {
     const auto by = text.find('x');
     if (by == std::string::npos) {
@@ -41,7 +35,8 @@ bool size_in(const std::string& text, double& width, double& height) {
     const auto [width_end, width_status] = std::from_chars(text.data(), text.data() + by, width);
     const auto [height_end, height_status] = std::from_chars(text.data() + by + 1, end, height);
     return width_status == std::errc() && width_end == text.data() + by &&
-           height_status == std::errc() && height_end == end && width > 0 && height > 0;
+           height_status == std::errc() && height_end == end && std::isfinite(width) &&
+           std::isfinite(height);
 }
 
 Paper user_defined_paper(double width, double height) {
@@ -115,7 +110,7 @@ bool choose_paper(const HT_Plotter_Definition& definition, const PlotOptions& op
     double height = 0;
     if (size_in(wanted, width, height)) {
         if (const auto problem = paper_size_problem(width, height)) {
-            error = "--paper: " + wanted + " mm is " + *problem;
+            error = "--paper: " + command_line::printable(wanted) + " mm is " + *problem;
             return false;
         }
         paper = user_defined_paper(width, height);
@@ -127,8 +122,8 @@ bool choose_paper(const HT_Plotter_Definition& definition, const PlotOptions& op
     const HT_Media_Size* size =
         media ? media->find_media_size(platform::from_utf8(wanted)) : nullptr;
     if (size == nullptr) {
-        error = "--paper: no paper \"" + wanted +
-                "\"; give WIDTHxHEIGHT in millimetres or one of " + paper_keys(media);
+        error = "--paper: no paper " + command_line::quoted_text(wanted) +
+                "; give WIDTHxHEIGHT in millimetres or one of " + paper_keys(media);
         return false;
     }
     paper = {size->key, size->name, size->width_mm, size->height_mm, false};
@@ -205,9 +200,9 @@ bool confirm_custom_properties(HT_Plotter_Definition& definition, const PlotOpti
         for (const std::string& name : offered) {
             names += (names.empty() ? "\"" : ", \"") + name + "\"";
         }
-        error = "--medium: the " + std::string(options.build->name) + " build lists no medium \"" +
-                *options.medium + "\" for the TK" + std::to_string(options.model) + "; it lists " +
-                names;
+        error = "--medium: the " + std::string(options.build->name) + " build lists no medium " +
+                command_line::quoted_text(*options.medium) + " for the TK" +
+                std::to_string(options.model) + "; it lists " + names;
         return false;
     }
     if (!confirmed) {

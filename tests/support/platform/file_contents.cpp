@@ -24,4 +24,9 @@ std::string read_file(const std::string& path) {
     return contents.str();
 }
 
+void write_cut_copy(const std::string& from, const std::string& to, std::size_t size) {
+    const std::string bytes = read_file(from);
+    write_file(to, std::string_view(bytes).substr(0, size));
+}
+
 } // namespace test_support

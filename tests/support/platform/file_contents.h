@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,5 +10,9 @@ namespace test_support {
 void write_file(const std::string& path, std::string_view bytes);
 // The whole file; throws when it cannot be read.
 std::string read_file(const std::string& path);
+// Writes the first size bytes of the file from (all of it when it is
+// shorter) as the file to: a copy cut short, such as a module whose copy
+// ended early. Throws when either cannot be read or written.
+void write_cut_copy(const std::string& from, const std::string& to, std::size_t size);
 
 } // namespace test_support

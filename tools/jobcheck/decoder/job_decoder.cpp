@@ -1,6 +1,8 @@
 #include "tools/jobcheck/decoder/job_decoder.h"
 
+#include "tools/command_line/command_line.h"
 #include "tools/jobcheck/decoder/text_format.h"
+#include "tools/output_files/whole_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,7 +20,7 @@ struct FileCloser {
 };
 
 std::string system_reason(const std::string& what, const std::string& path) {
-    return what + " \"" + path + "\": " + std::strerror(errno);
+    return what + " " + command_line::quoted(path) + ": " + std::strerror(errno);
 }
 
 } // namespace
@@ -59,9 +61,9 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
         return false;
     }
     const auto too_large = [&] {
-        error = format_text("cannot check \"%s\": it holds more than %zu bytes, the most the "
+        error = format_text("cannot check %s: it holds more than %zu bytes, the most the "
                             "job inspector checks",
-                            path.c_str(), max_bytes);
+                            command_line::quoted(path).c_str(), max_bytes);
         bytes.clear();
         return false;
     };
@@ -106,15 +108,9 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
 }
 
 bool write_file(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = system_reason("cannot create", path);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        error = system_reason("cannot write", path);
+    int failure = 0;
+    if (!output_files::write_whole_file(path, bytes.data(), bytes.size(), failure)) {
+        error = output_files::cannot_write(path, failure);
         return false;
     }
     return true;

@@ -49,7 +49,8 @@ inline constexpr std::size_t max_job_file_bytes = std::size_t{1} << 30;
 bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error,
                std::size_t max_bytes = max_job_file_bytes);
 
-// Writes bytes to a new file, replacing an earlier one.
+// Writes the bytes to the file whole or not at all (output_files::WholeFile),
+// replacing an earlier one; on failure error names the path and the reason.
 bool write_file(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
 
 } // namespace jobcheck

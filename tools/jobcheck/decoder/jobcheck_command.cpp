@@ -69,7 +69,8 @@ int run_jobcheck(const std::vector<std::string>& arguments, std::ostream& out, s
     write_job_dump(job, out);
     int status = job.valid() ? exit_valid : exit_violation;
     if (!job.valid()) {
-        err << "jobcheck: " << options.job_path << ": " << job.violation << '\n';
+        err << "jobcheck: " << command_line::quoted(options.job_path) << ": " << job.violation
+            << '\n';
     }
     if (!options.stream_path.empty()) {
         if (!job.packets_valid) {

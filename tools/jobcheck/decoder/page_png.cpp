@@ -1,7 +1,10 @@
 #include "tools/jobcheck/decoder/page_png.h"
 
+#include "tools/command_line/command_line.h"
 #include "tools/jobcheck/decoder/packbits_decoder.h"
+#include "tools/jobcheck/decoder/page_paper.h"
 #include "tools/jobcheck/decoder/text_format.h"
+#include "tools/output_files/whole_file.h"
 
 #include <png.h>
 
@@ -28,7 +31,8 @@ constexpr std::uint64_t max_picture_bytes = std::uint64_t{4} << 30;
 // costs as much to write as a row sent, about 2 s a GiB. Blank rows worth
 // 1 GiB (two thirds of an A0 colour page at 600 dpi) are drawn; more are
 // refused, so that a small job with long skips cannot keep the picture
-// writer busy for long.
+// writer busy for long. A blank page is drawn in 1 bit a pixel and held to
+// the same bound: an A0 page at 600 dpi is about 70 MB of it.
 constexpr std::uint64_t max_blank_picture_bytes = std::uint64_t{1} << 30;
 constexpr std::uint8_t white = 0xFF;
 // The picture is written for speed. libpng's default tries every filter on
@@ -39,6 +43,7 @@ constexpr std::uint8_t white = 0xFF;
 // as large.
 constexpr int compression_level = 3;
 constexpr double metres_per_inch = 0.0254;
+constexpr std::uint64_t tenths_of_mm_per_inch = 254;
 
 struct PictureShape {
     std::uint32_t width = 0;
@@ -108,6 +113,11 @@ class PictureRows {
     std::size_t next_ = 0;
 };
 
+// Fills a row of a blank page: white paper.
+void fill_white(void* shape, std::uint32_t, std::uint8_t* out) {
+    std::fill_n(out, static_cast<const PictureShape*>(shape)->row_bytes, white);
+}
+
 struct PngFailure {
     char message[256];
 };
@@ -120,13 +130,24 @@ void on_png_error(png_structp png, png_const_charp message) {
 
 void on_png_warning(png_structp, png_const_charp) {}
 
+// libpng's output goes to the whole file, which keeps the cause of a failed
+// write (a full disk) for the message; libpng is only told to stop.
+void write_to_file(png_structp png, png_bytep data, std::size_t length) {
+    if (!static_cast<output_files::WholeFile*>(png_get_io_ptr(png))->write(data, length)) {
+        png_error(png, "the file cannot be written");
+    }
+}
+
+// Flushing is left to the whole file's commit.
+void flush_nothing(png_structp) {}
+
 using FillRow = void (*)(void* rows, std::uint32_t y, std::uint8_t* out);
 
 // libpng reports its errors by a long jump back here, so nothing between the
 // jump target and libpng may need destroying: this function holds only plain
 // values, and the row buffer and row source belong to the caller.
-bool write_png_rows(std::FILE* file, const PictureShape& shape, std::uint8_t* row_buffer,
-                    FillRow fill_row, void* rows, PngFailure& failure) {
+bool write_png_rows(output_files::WholeFile& file, const PictureShape& shape,
+                    std::uint8_t* row_buffer, FillRow fill_row, void* rows, PngFailure& failure) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, on_png_error, on_png_warning);
     if (png == nullptr) {
@@ -143,7 +164,7 @@ bool write_png_rows(std::FILE* file, const PictureShape& shape, std::uint8_t* ro
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &file, write_to_file, flush_nothing);
     png_set_IHDR(png, info, shape.width, shape.height, shape.bit_depth, shape.colour_type,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (shape.dots_per_metre_x != 0 && shape.dots_per_metre_y != 0) {
@@ -162,13 +183,10 @@ bool write_png_rows(std::FILE* file, const PictureShape& shape, std::uint8_t* ro
     return true;
 }
 
+// The shape of a page that sent rows with pixels.
 bool picture_shape(const DecodedPage& page, PictureShape& shape, std::string& error) {
     const std::uint64_t width =
         page.format == RasterFormat::one_bit ? std::uint64_t{page.row_bytes} * 8 : page.row_bytes;
-    if (page.rows.empty() || width == 0) {
-        error = "the page has no rows with pixels, so there is nothing to draw";
-        return false;
-    }
     const std::uint64_t bytes_per_row =
         page.format == RasterFormat::colour ? std::uint64_t{page.row_bytes} * 3 : page.row_bytes;
     if (width > max_picture_side || page.height > max_picture_side ||
@@ -213,30 +231,94 @@ bool picture_shape(const DecodedPage& page, PictureShape& shape, std::string& er
     return true;
 }
 
+// A page without pixels: no rows, or rows of no bytes.
+bool is_blank(const DecodedPage& page) {
+    return page.rows.empty() || page.row_bytes == 0;
+}
+
+// The dots of a side of the paper at the resolution, rounded.
+std::uint64_t dots_of(std::int64_t tenths_of_mm, std::int64_t dots_per_inch) {
+    const auto product =
+        static_cast<std::uint64_t>(tenths_of_mm) * static_cast<std::uint64_t>(dots_per_inch);
+    return (product + tenths_of_mm_per_inch / 2) / tenths_of_mm_per_inch;
+}
+
+// The shape of a blank page: its paper, as the job's header names it, at the
+// page's resolution, white in 1 bit a pixel.
+bool blank_picture_shape(const DecodedStream& stream, PictureShape& shape, std::string& error) {
+    const DecodedPage& page = stream.page;
+    PagePaper paper;
+    std::string reason;
+    if (!page_paper(stream.job_language, paper, reason)) {
+        error =
+            "the page has no rows, and its paper has no known size to draw it blank at: " + reason;
+        return false;
+    }
+    constexpr std::int64_t max_resolution = std::numeric_limits<std::int32_t>::max();
+    if (page.resolution_x < 1 || page.resolution_y < 1 || page.resolution_x > max_resolution ||
+        page.resolution_y > max_resolution) {
+        error = format_text("the page has no rows, and its resolution of %lld x %lld dpi gives "
+                            "its paper no size in dots",
+                            static_cast<long long>(page.resolution_x),
+                            static_cast<long long>(page.resolution_y));
+        return false;
+    }
+    const std::uint64_t width = dots_of(paper.width_tenths, page.resolution_x);
+    const std::uint64_t height = dots_of(paper.length_tenths, page.resolution_y);
+    if (width == 0 || height == 0 || width > max_picture_side || height > max_picture_side) {
+        error = format_text("a blank page of %llu x %llu pixels has no picture (it needs 1 to "
+                            "%llu pixels each way)",
+                            static_cast<unsigned long long>(width),
+                            static_cast<unsigned long long>(height),
+                            static_cast<unsigned long long>(max_picture_side));
+        return false;
+    }
+    const std::uint64_t row_bytes = (width + 7) / 8;
+    const std::uint64_t blank_bytes = row_bytes * height;
+    if (blank_bytes > max_blank_picture_bytes) {
+        error = format_text("a blank page of %llu x %llu pixels: %llu bytes of white picture "
+                            "that no row of the job fills (at most %llu are drawn)",
+                            static_cast<unsigned long long>(width),
+                            static_cast<unsigned long long>(height),
+                            static_cast<unsigned long long>(blank_bytes),
+                            static_cast<unsigned long long>(max_blank_picture_bytes));
+        return false;
+    }
+    shape.width = static_cast<std::uint32_t>(width);
+    shape.height = static_cast<std::uint32_t>(height);
+    shape.bit_depth = 1;
+    shape.colour_type = PNG_COLOR_TYPE_GRAY;
+    shape.row_bytes = static_cast<std::size_t>(row_bytes);
+    shape.dots_per_metre_x = dots_per_metre(page.resolution_x);
+    shape.dots_per_metre_y = dots_per_metre(page.resolution_y);
+    return true;
+}
+
 } // namespace
 
 bool write_page_png(const DecodedStream& stream, const std::string& path, std::string& error) {
     PictureShape shape;
-    if (!picture_shape(stream.page, shape, error)) {
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot create \"" + path + "\": " + std::strerror(errno);
+    const bool blank = is_blank(stream.page);
+    if (!(blank ? blank_picture_shape(stream, shape, error)
+                : picture_shape(stream.page, shape, error))) {
         return false;
     }
     std::vector<std::uint8_t> row_buffer(shape.row_bytes);
     PictureRows rows(stream, shape);
     PngFailure failure{};
-    const bool written =
-        write_png_rows(file, shape, row_buffer.data(), PictureRows::fill_row, &rows, failure);
-    const bool closed = std::fclose(file) == 0;
-    if (!written) {
-        error = "cannot write \"" + path + "\": " + failure.message;
+    output_files::WholeFile file(path);
+    // A picture libpng did not finish is never committed: the partial file
+    // goes with the whole file.
+    const bool drawn =
+        file.ok() &&
+        write_png_rows(file, shape, row_buffer.data(), blank ? fill_white : PictureRows::fill_row,
+                       blank ? static_cast<void*>(&shape) : &rows, failure);
+    if (!drawn && file.ok()) {
+        error = "cannot write " + command_line::quoted(path) + ": " + failure.message;
         return false;
     }
-    if (!closed) {
-        error = "cannot write \"" + path + "\": " + std::strerror(errno);
+    if (!drawn || !file.commit()) {
+        error = output_files::cannot_write(path, file.error());
         return false;
     }
     return true;

@@ -1,0 +1,183 @@
+#include "platform/win/module_image_check.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+namespace {
+
+using Header = ElfW(Ehdr);
+using ProgramHeader = ElfW(Phdr);
+using SectionHeader = ElfW(Shdr);
+
+constexpr unsigned char native_class = __ELF_NATIVE_CLASS == 64 ? ELFCLASS64 : ELFCLASS32;
+constexpr unsigned char native_data =
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
+
+// True when the length bytes from offset lie inside a file of the size,
+// without a sum that could wrap.
+bool lies_inside(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
+    return offset <= size && length <= size - offset;
+}
+
+// True when the table of count entries of the size from offset lies inside
+// the file.
+bool table_lies_inside(std::uint64_t offset, std::uint64_t count, std::uint64_t entry_size,
+                       std::uint64_t size) {
+    std::uint64_t length = 0;
+    return !__builtin_mul_overflow(count, entry_size, &length) && lies_inside(offset, length, size);
+}
+
+// The machine this code runs on, as the header of its own loaded image names
+// it; EM_NONE when that cannot be told.
+ElfW(Half) native_machine() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&check_module_image), &info) == 0 ||
+        info.dli_fbase == nullptr) {
+        return EM_NONE;
+    }
+    const auto* own = static_cast<const Header*>(info.dli_fbase);
+    return std::memcmp(own->e_ident, ELFMAG, SELFMAG) == 0 ? own->e_machine : EM_NONE;
+}
+
+class Descriptor {
+  public:
+    explicit Descriptor(const char* path)
+        : m_descriptor(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)) {}
+    ~Descriptor() {
+        if (m_descriptor >= 0) {
+            ::close(m_descriptor);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return m_descriptor; }
+
+  private:
+    int m_descriptor;
+};
+
+enum class Read { whole, short_read, failed };
+
+// Reads length bytes at offset whole: a file that ends before them reads
+// short.
+Read read_at(int descriptor, void* buffer, std::size_t length, std::uint64_t offset) {
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t got =
+            ::pread(descriptor, bytes + done, length - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return Read::failed;
+        }
+        if (got == 0) {
+            return Read::short_read;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return Read::whole;
+}
+
+ModuleImage image_of(Read read) {
+    return read == Read::failed ? ModuleImage::unreadable : ModuleImage::damaged;
+}
+
+bool header_is_sane(const Header& header) {
+    const ElfW(Half) machine = native_machine();
+    return std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 &&
+           header.e_ident[EI_CLASS] == native_class && header.e_ident[EI_DATA] == native_data &&
+           header.e_ident[EI_VERSION] == EV_CURRENT && header.e_version == EV_CURRENT &&
+           header.e_type == ET_DYN && (machine == EM_NONE || header.e_machine == machine) &&
+           header.e_ehsize == sizeof(Header) && header.e_phentsize == sizeof(ProgramHeader) &&
+           header.e_phnum != 0 &&
+           (header.e_shnum == 0 || header.e_shentsize == sizeof(SectionHeader));
+}
+
+// The section header table inside the file: none at all, or its entries.
+// With more than SHN_LORESERVE sections, e_shnum is 0 and the first entry's
+// sh_size holds their number.
+ModuleImage check_section_headers(int descriptor, const Header& header, std::uint64_t size) {
+    if (header.e_shoff == 0) {
+        return header.e_shnum == 0 ? ModuleImage::whole : ModuleImage::damaged;
+    }
+    std::uint64_t count = header.e_shnum;
+    if (count == 0) {
+        if (header.e_shentsize != sizeof(SectionHeader) ||
+            !table_lies_inside(header.e_shoff, 1, sizeof(SectionHeader), size)) {
+            return ModuleImage::damaged;
+        }
+        SectionHeader first{};
+        if (const Read read = read_at(descriptor, &first, sizeof first, header.e_shoff);
+            read != Read::whole) {
+            return image_of(read);
+        }
+        count = first.sh_size;
+    }
+    return table_lies_inside(header.e_shoff, count, sizeof(SectionHeader), size)
+               ? ModuleImage::whole
+               : ModuleImage::damaged;
+}
+
+ModuleImage check_program_headers(int descriptor, const Header& header, std::uint64_t size) {
+    if (!table_lies_inside(header.e_phoff, header.e_phnum, sizeof(ProgramHeader), size)) {
+        return ModuleImage::damaged;
+    }
+    std::vector<ProgramHeader> segments(header.e_phnum);
+    if (const Read read = read_at(descriptor, segments.data(),
+                                  segments.size() * sizeof(ProgramHeader), header.e_phoff);
+        read != Read::whole) {
+        return image_of(read);
+    }
+    for (const ProgramHeader& segment : segments) {
+        if (!lies_inside(segment.p_offset, segment.p_filesz, size)) {
+            return ModuleImage::damaged;
+        }
+    }
+    return ModuleImage::whole;
+}
+
+} // namespace
+
+ModuleImage check_module_image(const char* native_path) noexcept {
+    try {
+        const Descriptor file(native_path);
+        struct stat status {};
+        if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_size < 0) {
+            return ModuleImage::unreadable;
+        }
+        const auto size = static_cast<std::uint64_t>(status.st_size);
+        Header header{};
+        if (size < sizeof header) {
+            return ModuleImage::damaged;
+        }
+        if (const Read read = read_at(file.get(), &header, sizeof header, 0); read != Read::whole) {
+            return image_of(read);
+        }
+        if (!header_is_sane(header)) {
+            return ModuleImage::damaged;
+        }
+        if (const ModuleImage sections = check_section_headers(file.get(), header, size);
+            sections != ModuleImage::whole) {
+            return sections;
+        }
+        return check_program_headers(file.get(), header, size);
+    } catch (...) {
+        // Only the table of program headers is allocated.
+        return ModuleImage::unreadable;
+    }
+}
+
+} // namespace platform

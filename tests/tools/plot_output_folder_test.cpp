@@ -1,0 +1,204 @@
+// What the plot command does in and around its output folder: it never
+// writes through a link planted there, takes the driver's folders in it only
+// as private folders of the user's own, refuses a folder that another user
+// owns and others may write in, and removes what an interrupted run left.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/platform/file_contents.h"
+#include "tests/support/platform/temp_folder.h"
+#include "tools/command_line/command_line.h"
+#include "tools/jobcheck/decoder/job_decoder.h"
+#include "tools/plot/plot_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+class PlotOutputFolder : public testing::Test {
+  protected:
+    int run(const std::vector<std::string>& options, const fs::path& plugins = {}) {
+        std::vector<std::string> arguments = {"--output", output().string(), "--paper", "20x20"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        out_.str("");
+        err_.str("");
+        return plot::run_plot_command(arguments, plugins, out_, err_);
+    }
+    fs::path output() const { return folder_.path() / "out"; }
+    fs::path database() const { return output() / "printer-driver" / "3" / "LXDB2200.CIP"; }
+
+    test_support::TempFolder folder_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+// Links at the names of the files the plot writes, made before the run as
+// another user could: each is replaced by the file, and what it names keeps
+// its bytes.
+TEST_F(PlotOutputFolder, ALinkAtTheNameOfAFileItWritesIsReplacedNotFollowed) {
+    const fs::path outside = folder_.path() / "someone else's file";
+    test_support::write_file(outside.string(), "kept");
+    fs::create_directories(database().parent_path());
+    fs::permissions(output() / "printer-driver", fs::perms::owner_all);
+    fs::permissions(database().parent_path(), fs::perms::owner_all);
+    for (const fs::path& name :
+         {database(), output() / "job.prn", output() / "jobcheck.txt", output() / "page.png"}) {
+        fs::create_symlink(outside, name);
+    }
+    ASSERT_EQ(run({}), plot::exit_plotted) << err_.str();
+    EXPECT_EQ(test_support::read_file(outside.string()), "kept");
+    for (const fs::path& name :
+         {database(), output() / "job.prn", output() / "jobcheck.txt", output() / "page.png"}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name))) << name;
+    }
+    EXPECT_TRUE(jobcheck::decode_job_file((output() / "job.prn").string()).valid());
+}
+
+// The folders the plot makes for the driver must be real folders of the
+// user's own that no one else may enter; anything else is named and fails
+// the plot before the driver is given the folder.
+TEST_F(PlotOutputFolder, TheDriversFoldersMustBePrivateFoldersOfTheUsersOwn) {
+    const fs::path elsewhere = folder_.path() / "elsewhere";
+    const struct {
+        const char* folder;
+        std::function<void(const fs::path&)> make;
+        const char* problem;
+    } cases[] = {
+        {"printer-driver",
+         [&](const fs::path& folder) { fs::create_directory_symlink(elsewhere, folder); },
+         "is a symbolic link"},
+        {"printer-driver",
+         [](const fs::path& folder) {
+             fs::create_directory(folder);
+             ::chmod(folder.c_str(), 0755);
+         },
+         "is open to other users (mode 0755)"},
+        {"printer-driver/3",
+         [](const fs::path& folder) {
+             fs::create_directories(folder);
+             fs::permissions(folder.parent_path(), fs::perms::owner_all);
+             ::chmod(folder.c_str(), 0777);
+         },
+         "is open to other users (mode 0777)"},
+        {"printer-driver/3",
+         [](const fs::path& folder) {
+             fs::create_directory(folder.parent_path());
+             fs::permissions(folder.parent_path(), fs::perms::owner_all);
+             test_support::write_file(folder.string(), "a file");
+         },
+         "is not a folder"},
+        {"temp", [&](const fs::path& folder) { fs::create_directory_symlink(elsewhere, folder); },
+         "is a symbolic link"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + c.problem);
+        fs::remove_all(output());
+        fs::remove_all(elsewhere);
+        fs::create_directories(output());
+        fs::create_directory(elsewhere);
+        ::chmod(elsewhere.c_str(), 0700);
+        const fs::path folder = output() / c.folder;
+        c.make(folder);
+        EXPECT_EQ(run({}), plot::exit_plot_failed);
+        EXPECT_EQ(err_.str(), "plot: the folder " + command_line::quoted(folder) + " " + c.problem +
+                                  "; it must be a folder of the user's own that no one else may "
+                                  "enter\n");
+        EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing written through the link";
+        EXPECT_FALSE(fs::exists(output() / "job.prn"));
+    }
+}
+
+// Another user's folder that others may write in is refused with the
+// arguments, before anything is written in it.
+TEST_F(PlotOutputFolder, AnotherUsersFolderOpenToOthersIsRefused) {
+    fs::create_directory(output());
+    ASSERT_EQ(::chmod(output().c_str(), 0777), 0);
+    if (::chown(output().c_str(), 65534, 65534) != 0) {
+        GTEST_SKIP() << "only a privileged user can give a folder away";
+    }
+    EXPECT_EQ(run({}), command_line::exit_usage);
+    EXPECT_EQ(err_.str(), "plot: --output: " + command_line::quoted(output()) +
+                              " belongs to another user and others may write in it (mode 0777), "
+                              "so they could plant links or swap folders in it\n");
+    EXPECT_TRUE(fs::is_empty(output()));
+    // Closed to others, it is a folder like any other the user may write in.
+    ASSERT_EQ(::chmod(output().c_str(), 0755), 0);
+    EXPECT_EQ(run({}), plot::exit_plotted) << err_.str();
+}
+
+// What a run that was stopped while it wrote its outputs left is removed by
+// the next run; the partial files of other names are not touched.
+TEST_F(PlotOutputFolder, ANewRunRemovesThePartialFilesOfAnInterruptedOne) {
+    fs::create_directories(output());
+    const std::vector<std::string> left = {".job.prn.4321-1.partial", ".page.png.4321-3.partial",
+                                           ".jobcheck.txt.4321-2.partial"};
+    for (const std::string& name : left) {
+        test_support::write_file((output() / name).string(), "cut short");
+    }
+    test_support::write_file((output() / ".notes.txt.4321-1.partial").string(), "not ours");
+    ASSERT_EQ(run({}), plot::exit_plotted) << err_.str();
+    for (const std::string& name : left) {
+        EXPECT_FALSE(fs::exists(output() / name)) << name;
+    }
+    EXPECT_TRUE(fs::exists(output() / ".notes.txt.4321-1.partial"));
+}
+
+// A language build cut short is refused as the host refuses it: one line
+// naming the file, exit status 2, and nothing written.
+TEST_F(PlotOutputFolder, ADamagedBuildIsNamedWithoutASignal) {
+    const fs::path plugins = folder_.path() / "plugins";
+    fs::create_directory(plugins);
+    const fs::path built(RSTDV_PLUGIN_DIR);
+    test_support::write_cut_copy((built / "rstdvex10_10.hdi").string(),
+                                 (plugins / "rstdvex10_10.hdi").string(), 5000);
+    fs::copy_file(built / "rstdvex10_10Res.dll", plugins / "rstdvex10_10Res.dll");
+    EXPECT_EQ(run({}, plugins), command_line::exit_usage);
+    EXPECT_EQ(err_.str(), "plot: cannot load the build " +
+                              command_line::quoted(plugins / "rstdvex10_10.hdi") +
+                              ": it is not a whole module (cut short or damaged)\n");
+    EXPECT_FALSE(fs::exists(output()));
+}
+
+// The folder in which the arguments are checked comes from TMPDIR; one that
+// will not do is named as coming from there.
+TEST_F(PlotOutputFolder, AnUnusableTmpdirIsNamed) {
+    const char* saved = std::getenv("TMPDIR");
+    const std::optional<std::string> previous =
+        saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
+    const std::string missing = (folder_.path() / "missing").string();
+    const struct {
+        std::string tmpdir;
+        std::string line;
+    } cases[] = {
+        {missing, "plot: cannot make a folder in which to check the arguments in the temporary "
+                  "folder \"" +
+                      missing + "\" (from TMPDIR): No such file or directory\n"},
+        {"relative", "plot: cannot check the arguments in the temporary folder \"relative\" (from "
+                     "TMPDIR): it is not an absolute path\n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(::setenv("TMPDIR", c.tmpdir.c_str(), 1), 0);
+        EXPECT_EQ(run({}), plot::exit_plot_failed);
+        EXPECT_EQ(err_.str(), c.line);
+    }
+    if (previous) {
+        ::setenv("TMPDIR", previous->c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+}
+
+} // namespace

@@ -1,0 +1,266 @@
+#include "tools/output_files/whole_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "platform/win/files.h"
+#include "tools/command_line/command_line.h"
+
+namespace output_files {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view partial_suffix = ".partial";
+// A partial file's name keeps at most this much of the file's name, so that
+// it stays within the 255 bytes a name may have.
+constexpr std::size_t kept_name_bytes = 200;
+
+// ".<name>." : how every partial file of the file's name begins.
+std::string partial_prefix(const fs::path& path) {
+    return "." + path.filename().string().substr(0, kept_name_bytes) + ".";
+}
+
+fs::path folder_of(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+// "<process>-<n>": digits, a dash, digits.
+bool is_writer_tag(std::string_view tag) {
+    const std::size_t dash = tag.find('-');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return dash != std::string_view::npos && digits(tag.substr(0, dash)) &&
+           digits(tag.substr(dash + 1));
+}
+
+bool is_partial_of(std::string_view entry, std::string_view prefix) {
+    return entry.size() > prefix.size() + partial_suffix.size() && entry.starts_with(prefix) &&
+           entry.ends_with(partial_suffix) &&
+           is_writer_tag(
+               entry.substr(prefix.size(), entry.size() - prefix.size() - partial_suffix.size()));
+}
+
+// Removes the partial file when no writer holds it, and only when the name
+// still stands for the file that was found free.
+void remove_if_abandoned(const fs::path& partial) {
+    const int descriptor =
+        ::open(partial.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        return;
+    }
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::lstat(partial.c_str(), &named) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+        ::unlink(partial.c_str());
+    }
+    ::close(descriptor);
+}
+
+// Flushes the folder's entries to the disk, so that the new name survives a
+// crash; a folder that cannot be flushed is no error.
+void sync_folder(const fs::path& folder) noexcept {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { ::closedir(directory); }
+};
+
+} // namespace
+
+WholeFile::WholeFile(fs::path path) noexcept {
+    try {
+        m_path = std::move(path);
+    } catch (...) {
+        fail(ENOMEM);
+        return;
+    }
+    struct stat named {};
+    if (::lstat(m_path.c_str(), &named) == 0 && !S_ISREG(named.st_mode) &&
+        !S_ISDIR(named.st_mode)) {
+        open_stream(named);
+        return;
+    }
+    // A partial file that a writer of the same name removed as abandoned
+    // before it was locked is made anew.
+    for (int attempt = 0; attempt < 3 && m_file == nullptr && ok(); ++attempt) {
+        open_partial();
+    }
+    if (m_file == nullptr) {
+        fail(ENOENT);
+    }
+}
+
+void WholeFile::open_stream(const struct stat& named) noexcept {
+    struct stat target {};
+    if (S_ISLNK(named.st_mode)) {
+        // A link to a file is replaced like a file; one to anything else
+        // (a device, a pipe) is neither followed nor replaced.
+        if (::stat(m_path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) &&
+            !S_ISDIR(target.st_mode)) {
+            fail(ELOOP);
+            return;
+        }
+        open_partial();
+        return;
+    }
+    // A device, a pipe or a socket is written as it stands: it keeps no file
+    // that could be cut short.
+    m_file = platform::open_native_file(m_path.c_str(), "wb");
+    if (m_file == nullptr) {
+        fail(errno);
+    }
+}
+
+void WholeFile::open_partial() noexcept {
+    static std::atomic<unsigned long> written{0};
+    try {
+        remove_abandoned_partials(m_path);
+        m_partial = folder_of(m_path) / (partial_prefix(m_path) + std::to_string(::getpid()) + "-" +
+                                         std::to_string(++written) + std::string(partial_suffix));
+    } catch (...) {
+        fail(ENOMEM);
+        return;
+    }
+    m_file = platform::open_native_file(m_partial.c_str(), "wb");
+    if (m_file == nullptr) {
+        fail(errno);
+        m_partial.clear();
+        return;
+    }
+    // Tells the next writer that this partial file is not abandoned; one
+    // that found it before the lock may have removed it.
+    struct stat opened {};
+    struct stat named {};
+    ::flock(::fileno(m_file), LOCK_EX | LOCK_NB);
+    if (::fstat(::fileno(m_file), &opened) != 0 || ::lstat(m_partial.c_str(), &named) != 0 ||
+        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+        std::fclose(m_file);
+        m_file = nullptr;
+        m_partial.clear();
+    }
+}
+
+WholeFile::~WholeFile() {
+    discard();
+}
+
+bool WholeFile::write(const void* bytes, std::size_t length) noexcept {
+    if (!ok() || length == 0) {
+        return ok();
+    }
+    errno = 0;
+    if (std::fwrite(bytes, 1, length, m_file) != length) {
+        fail(errno);
+    }
+    return ok();
+}
+
+bool WholeFile::commit() noexcept {
+    const bool to_file = !m_partial.empty();
+    if (ok() && (std::fflush(m_file) != 0 || (to_file && ::fsync(::fileno(m_file)) != 0))) {
+        fail(errno);
+    }
+    if (m_file != nullptr) {
+        std::FILE* file = m_file;
+        m_file = nullptr;
+        if (std::fclose(file) != 0) {
+            fail(errno);
+        }
+    }
+    if (ok() && to_file && ::rename(m_partial.c_str(), m_path.c_str()) != 0) {
+        fail(errno);
+    }
+    if (!ok()) {
+        discard();
+        return false;
+    }
+    if (to_file) {
+        m_partial.clear();
+        sync_folder(folder_of(m_path));
+    }
+    return true;
+}
+
+void WholeFile::fail(int error) noexcept {
+    if (m_error == 0) {
+        m_error = error != 0 ? error : EIO;
+    }
+}
+
+void WholeFile::discard() noexcept {
+    if (m_file != nullptr) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    if (!m_partial.empty()) {
+        ::unlink(m_partial.c_str());
+        m_partial.clear();
+    }
+}
+
+void remove_abandoned_partials(const fs::path& path) noexcept {
+    try {
+        const fs::path folder = folder_of(path);
+        const std::string prefix = partial_prefix(path);
+        const std::unique_ptr<DIR, DirectoryCloser> directory(::opendir(folder.c_str()));
+        if (!directory) {
+            return;
+        }
+        while (const dirent* entry = ::readdir(directory.get())) {
+            if (is_partial_of(entry->d_name, prefix)) {
+                remove_if_abandoned(folder / entry->d_name);
+            }
+        }
+    } catch (...) {
+        // No memory for a name: the partial files stay for a later writer.
+    }
+}
+
+bool write_whole_file(const fs::path& path, const void* bytes, std::size_t length,
+                      int& error) noexcept {
+    WholeFile file(path);
+    file.write(bytes, length);
+    const bool written = file.commit();
+    error = file.error();
+    return written;
+}
+
+std::string write_failure_reason(int error) {
+    switch (error) {
+    case ENOSPC:
+        return "the disk is full";
+    case EDQUOT:
+        return "the user's disk quota is used up";
+    case ENOMEM:
+        return "memory ran out";
+    case ELOOP:
+        return "a link to a device or a pipe stands at the name, and links are not followed";
+    default:
+        return std::strerror(error);
+    }
+}
+
+std::string cannot_write(const fs::path& path, int error) {
+    return "cannot write " + command_line::quoted(path) + ": " + write_failure_reason(error);
+}
+
+} // namespace output_files

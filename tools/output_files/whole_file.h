@@ -1,0 +1,80 @@
+#pragma once
+
+// A file the commands produce, written whole or not at all. The bytes go to
+// a partial file beside it, ".<name>.<process>-<n>.partial", made afresh by
+// the platform's file layer (never through a link at its name) and held by
+// an flock while it is written. Only when every byte is written is it
+// flushed to the disk and renamed to the file's name, which replaces what
+// stood there (a link included, never what the link names). So the name
+// holds either what it held before or the whole new file, never part of
+// one, whatever stops the writer. A partial file that is not made whole is
+// removed; one left by a writer that was killed is removed by the next
+// writer of the same name.
+//
+// A device, a pipe or a socket at the name is written as it stands, as the
+// file layer writes it; a link to one of them is refused (ELOOP), since it
+// could neither be followed safely nor replaced.
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace output_files {
+
+class WholeFile {
+  public:
+    // Makes the partial file, after removing those that interrupted writers
+    // of the same name left; see ok() and error().
+    explicit WholeFile(std::filesystem::path path) noexcept;
+    // Removes the partial file unless it was committed.
+    ~WholeFile();
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+
+    // Appends the bytes; false (and nothing more is written) once a write
+    // failed.
+    bool write(const void* bytes, std::size_t length) noexcept;
+    // Flushes the partial file to the disk and renames it to the file's
+    // name; false when that or an earlier step failed, and the partial file
+    // is then removed.
+    bool commit() noexcept;
+
+    // False once a step failed.
+    bool ok() const noexcept { return m_error == 0; }
+    // The errno of the step that failed first; 0 while none has.
+    int error() const noexcept { return m_error; }
+    const std::filesystem::path& path() const noexcept { return m_path; }
+
+  private:
+    void open_stream(const struct stat& named) noexcept;
+    void open_partial() noexcept;
+    void fail(int error) noexcept;
+    void discard() noexcept;
+
+    std::filesystem::path m_path;
+    std::filesystem::path m_partial;
+    std::FILE* m_file = nullptr;
+    int m_error = 0;
+};
+
+// Removes the partial files that writers of the file at path left behind
+// when they were stopped: those no live writer holds. Nothing else is
+// touched; a failure to remove one is no error.
+void remove_abandoned_partials(const std::filesystem::path& path) noexcept;
+
+// The file written whole with the bytes; false with the errno of the failed
+// step in error.
+bool write_whole_file(const std::filesystem::path& path, const void* bytes, std::size_t length,
+                      int& error) noexcept;
+
+// Why a write failed, as the messages say it: a full disk or quota is named
+// as such ("the disk is full"), any other error by its system text.
+std::string write_failure_reason(int error);
+
+// The line's end that says why the file could not be written: "cannot write
+// \"/out/job.prn\": the disk is full".
+std::string cannot_write(const std::filesystem::path& path, int error);
+
+} // namespace output_files
