@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/code_page.h"
@@ -32,36 +33,28 @@ unsigned switch_code_page(unsigned code_page) {
 
 constexpr const char* not_whole = "is not a whole module (cut short or damaged)";
 
-// The file of a library the load refused as not whole, other than the
-// module's own, since the marks: its resource library cut short. Empty when
-// there is none.
-std::filesystem::path damaged_library(std::size_t events_before, const std::u16string& module) {
+// The path of the last load since the marks that was refused with the
+// error, the module's own aside; none when there is none.
+std::optional<std::u16string> refused_with(DWORD error, std::size_t events_before,
+                                           const std::u16string& module) {
     const auto& events = platform::library_events();
-    std::filesystem::path damaged;
+    std::optional<std::u16string> refused;
     for (std::size_t index = events_before; index < events.size(); ++index) {
         const platform::LibraryEvent& event = events[index];
-        if (event.kind == platform::LibraryEvent::Kind::load_refused &&
-            event.error == ERROR_BAD_EXE_FORMAT && event.path != module) {
-            damaged = platform::to_native_path(event.path);
+        if (event.kind == platform::LibraryEvent::Kind::load_refused && event.error == error &&
+            event.path != module) {
+            refused = event.path;
         }
     }
-    return damaged;
+    return refused;
 }
 
 // Whether the load, or that of a library the module's start-up loads, was
 // refused for want of memory since the marks.
-bool out_of_memory(const platform::LoadedPlugin& plugin, std::size_t events_before) {
-    if (plugin.load_error() == ERROR_NOT_ENOUGH_MEMORY) {
-        return true;
-    }
-    const auto& events = platform::library_events();
-    for (std::size_t index = events_before; index < events.size(); ++index) {
-        if (events[index].kind == platform::LibraryEvent::Kind::load_refused &&
-            events[index].error == ERROR_NOT_ENOUGH_MEMORY) {
-            return true;
-        }
-    }
-    return false;
+bool out_of_memory(const platform::LoadedPlugin& plugin, std::size_t events_before,
+                   const std::u16string& module) {
+    return plugin.load_error() == ERROR_NOT_ENOUGH_MEMORY ||
+           refused_with(ERROR_NOT_ENOUGH_MEMORY, events_before, module);
 }
 
 // Why the host refused the module, in plain words: that it is not whole, or
@@ -77,9 +70,10 @@ std::string refusal_reason(const platform::LoadedPlugin& plugin, const LanguageB
     if (const auto& boxes = platform::message_boxes(); boxes.size() > boxes_before) {
         reason = platform::to_utf8(boxes.back().text);
     }
-    if (const std::filesystem::path library = damaged_library(events_before, module);
-        !library.empty()) {
-        reason += (reason.empty() ? "" : "; ") + command_line::quoted(library) + " " + not_whole;
+    // A library the module's start-up loads, its resource library, cut short.
+    if (const auto library = refused_with(ERROR_BAD_EXE_FORMAT, events_before, module)) {
+        reason += (reason.empty() ? "" : "; ") +
+                  command_line::quoted(platform::to_native_path(*library)) + " " + not_whole;
     }
     return reason.empty() ? "the host refuses to load " + plugin_file_name(build) : reason;
 }
@@ -117,7 +111,7 @@ LanguageBuildPlugin::LanguageBuildPlugin(const std::filesystem::path& folder,
         const bool loaded = static_cast<bool>(m_plugin);
         m_plugin.unload();
         platform::set_ansi_code_page(m_previous_code_page);
-        if (!loaded && out_of_memory(m_plugin, marks.library_events)) {
+        if (!loaded && out_of_memory(m_plugin, marks.library_events, module_path(folder, build))) {
             throw std::bad_alloc();
         }
         const std::string reason =

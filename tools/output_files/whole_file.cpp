@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/win/file_lock.h"
 #include "platform/win/files.h"
 #include "tools/command_line/command_line.h"
 
@@ -28,7 +28,10 @@ constexpr std::size_t kept_name_bytes = 200;
 
 // ".<name>." : how every partial file of the file's name begins.
 std::string partial_prefix(const fs::path& path) {
-    return "." + path.filename().string().substr(0, kept_name_bytes) + ".";
+    std::string prefix = ".";
+    prefix += path.filename().string().substr(0, kept_name_bytes);
+    prefix += '.';
+    return prefix;
 }
 
 fs::path folder_of(const fs::path& path) {
@@ -52,6 +55,15 @@ bool is_partial_of(std::string_view entry, std::string_view prefix) {
                entry.substr(prefix.size(), entry.size() - prefix.size() - partial_suffix.size()));
 }
 
+// True when the path names the open file: the partial file that was opened
+// has not been removed or replaced since.
+bool names_the_file(const fs::path& path, int descriptor) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(descriptor, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
 // Removes the partial file when no writer holds it, and only when the name
 // still stands for the file that was found free.
 void remove_if_abandoned(const fs::path& partial) {
@@ -61,13 +73,17 @@ void remove_if_abandoned(const fs::path& partial) {
         return;
     }
     struct stat opened {};
-    struct stat named {};
     if (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) &&
-        ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::lstat(partial.c_str(), &named) == 0 &&
-        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+        platform::lock_exclusively(descriptor, false) && names_the_file(partial, descriptor)) {
         ::unlink(partial.c_str());
     }
     ::close(descriptor);
+}
+
+// A device, a pipe or a socket: written as it stands, it keeps no file that
+// could be cut short.
+bool is_stream(mode_t mode) {
+    return !S_ISREG(mode) && !S_ISDIR(mode) && !S_ISLNK(mode);
 }
 
 // Flushes the folder's entries to the disk, so that the new name survives a
@@ -94,9 +110,20 @@ WholeFile::WholeFile(fs::path path) noexcept {
         return;
     }
     struct stat named {};
-    if (::lstat(m_path.c_str(), &named) == 0 && !S_ISREG(named.st_mode) &&
-        !S_ISDIR(named.st_mode)) {
-        open_stream(named);
+    struct stat target {};
+    const bool exists = ::lstat(m_path.c_str(), &named) == 0;
+    if (exists && is_stream(named.st_mode)) {
+        m_file = platform::open_native_file(m_path.c_str(), "wb");
+        if (m_file == nullptr) {
+            fail(errno);
+        }
+        return;
+    }
+    // A link to a file is replaced like a file; one to a stream is neither
+    // followed nor replaced.
+    if (exists && S_ISLNK(named.st_mode) && ::stat(m_path.c_str(), &target) == 0 &&
+        is_stream(target.st_mode)) {
+        fail(ELOOP);
         return;
     }
     // A partial file that a writer of the same name removed as abandoned
@@ -106,27 +133,6 @@ WholeFile::WholeFile(fs::path path) noexcept {
     }
     if (m_file == nullptr) {
         fail(ENOENT);
-    }
-}
-
-void WholeFile::open_stream(const struct stat& named) noexcept {
-    struct stat target {};
-    if (S_ISLNK(named.st_mode)) {
-        // A link to a file is replaced like a file; one to anything else
-        // (a device, a pipe) is neither followed nor replaced.
-        if (::stat(m_path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) &&
-            !S_ISDIR(target.st_mode)) {
-            fail(ELOOP);
-            return;
-        }
-        open_partial();
-        return;
-    }
-    // A device, a pipe or a socket is written as it stands: it keeps no file
-    // that could be cut short.
-    m_file = platform::open_native_file(m_path.c_str(), "wb");
-    if (m_file == nullptr) {
-        fail(errno);
     }
 }
 
@@ -148,11 +154,8 @@ void WholeFile::open_partial() noexcept {
     }
     // Tells the next writer that this partial file is not abandoned; one
     // that found it before the lock may have removed it.
-    struct stat opened {};
-    struct stat named {};
-    ::flock(::fileno(m_file), LOCK_EX | LOCK_NB);
-    if (::fstat(::fileno(m_file), &opened) != 0 || ::lstat(m_partial.c_str(), &named) != 0 ||
-        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+    platform::lock_exclusively(::fileno(m_file), false);
+    if (!names_the_file(m_partial, ::fileno(m_file))) {
         std::fclose(m_file);
         m_file = nullptr;
         m_partial.clear();

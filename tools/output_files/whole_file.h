@@ -19,8 +19,6 @@
 #include <filesystem>
 #include <string>
 
-#include <sys/stat.h>
-
 namespace output_files {
 
 class WholeFile {
@@ -48,7 +46,6 @@ class WholeFile {
     const std::filesystem::path& path() const noexcept { return m_path; }
 
   private:
-    void open_stream(const struct stat& named) noexcept;
     void open_partial() noexcept;
     void fail(int error) noexcept;
     void discard() noexcept;

@@ -258,7 +258,6 @@ int plot(const PlotOptions& options, const Console& console, const char*& step) 
     }
     step = "the reading of the picture";
     std::optional<Picture> picture = picture_of(options);
-    step = "the check of the arguments";
     PageTimes times;
     std::optional<OutputFolder> output;
     const std::vector<std::uint8_t> job =

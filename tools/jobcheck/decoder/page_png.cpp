@@ -74,7 +74,8 @@ class PictureRows {
     }
 
     void fill(std::uint32_t y, std::uint8_t* out) {
-        if (next_ == page_.rows.size() || page_.rows[next_].y != y) {
+        // A row the job skipped, or any row of a page without pixels.
+        if (next_ == page_.rows.size() || page_.rows[next_].y != y || page_.row_bytes == 0) {
             std::fill_n(out, shape_.row_bytes, white);
             return;
         }
@@ -112,11 +113,6 @@ class PictureRows {
     std::array<std::vector<std::uint8_t>, 3> planes_;
     std::size_t next_ = 0;
 };
-
-// Fills a row of a blank page: white paper.
-void fill_white(void* shape, std::uint32_t, std::uint8_t* out) {
-    std::fill_n(out, static_cast<const PictureShape*>(shape)->row_bytes, white);
-}
 
 struct PngFailure {
     char message[256];
@@ -298,9 +294,8 @@ bool blank_picture_shape(const DecodedStream& stream, PictureShape& shape, std::
 
 bool write_page_png(const DecodedStream& stream, const std::string& path, std::string& error) {
     PictureShape shape;
-    const bool blank = is_blank(stream.page);
-    if (!(blank ? blank_picture_shape(stream, shape, error)
-                : picture_shape(stream.page, shape, error))) {
+    if (!(is_blank(stream.page) ? blank_picture_shape(stream, shape, error)
+                                : picture_shape(stream.page, shape, error))) {
         return false;
     }
     std::vector<std::uint8_t> row_buffer(shape.row_bytes);
@@ -309,10 +304,8 @@ bool write_page_png(const DecodedStream& stream, const std::string& path, std::s
     output_files::WholeFile file(path);
     // A picture libpng did not finish is never committed: the partial file
     // goes with the whole file.
-    const bool drawn =
-        file.ok() &&
-        write_png_rows(file, shape, row_buffer.data(), blank ? fill_white : PictureRows::fill_row,
-                       blank ? static_cast<void*>(&shape) : &rows, failure);
+    const bool drawn = file.ok() && write_png_rows(file, shape, row_buffer.data(),
+                                                   PictureRows::fill_row, &rows, failure);
     if (!drawn && file.ok()) {
         error = "cannot write " + command_line::quoted(path) + ": " + failure.message;
         return false;
