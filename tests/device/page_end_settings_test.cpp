@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -42,6 +43,28 @@ Variables job_language_of(const jobcheck::DecodedJob& job) {
 constexpr double custom_width = 40;
 constexpr double custom_length = 30;
 
+// The job-language lines of the paper: the small paper of the user's own
+// size, or A4 with its orientation.
+Variables custom_paper() {
+    return {{"PAPER", "CUSTOM"}, {"PAPERLENGTH", "300"}, {"PAPERWIDTH", "400"}};
+}
+Variables a4_paper(const char* orientation) {
+    return {{"PAPER", "ISO_A4"}, {"PAPERORIENT", orientation}};
+}
+
+// The whole header: the resolutions, the paper's lines and the top, bottom,
+// left and right margins in tenths of a millimetre.
+Variables header(const char* horizontal, const char* vertical, const Variables& paper,
+                 const std::array<const char*, 4>& margins) {
+    Variables lines = {{"HRESOLUTION", horizontal}, {"VRESOLUTION", vertical}};
+    lines.insert(lines.end(), paper.begin(), paper.end());
+    const char* const names[] = {"TOPMARGIN", "BOTTOMMARGIN", "LEFTMARGIN", "RIGHTMARGIN"};
+    for (std::size_t i = 0; i < margins.size(); ++i) {
+        lines.emplace_back(names[i], margins[i]);
+    }
+    return lines;
+}
+
 struct HeaderCase {
     const char* name;
     int entry;
@@ -69,14 +92,7 @@ TEST_F(PageEndTest, JobLanguageHeaderFollowsThePaperTheAreaTheModelAndTheSource)
          false,
          {5.0f, 30.4f, 8.0f, 20.7f},
          {},
-         {{"HRESOLUTION", "300"},
-          {"VRESOLUTION", "300"},
-          {"PAPER", "ISO_A4"},
-          {"PAPERORIENT", "LONGEDGE"},
-          {"TOPMARGIN", "2771"},
-          {"BOTTOMMARGIN", "72"},
-          {"LEFTMARGIN", "42"},
-          {"RIGHTMARGIN", "1804"}}},
+         header("300", "300", a4_paper("LONGEDGE"), {"2771", "72", "42", "1804"})},
         // 1930.95 and 2643.95 tenths; 151 x 302 pixels.
         {"A4 higher than wide is sent short edge first",
          grey_256,
@@ -86,14 +102,7 @@ TEST_F(PageEndTest, JobLanguageHeaderFollowsThePaperTheAreaTheModelAndTheSource)
          false,
          {5.0f, 17.7f, 8.0f, 33.4f},
          {},
-         {{"HRESOLUTION", "300"},
-          {"VRESOLUTION", "300"},
-          {"PAPER", "ISO_A4"},
-          {"PAPERORIENT", "SHORTEDGE"},
-          {"TOPMARGIN", "2644"},
-          {"BOTTOMMARGIN", "72"},
-          {"LEFTMARGIN", "42"},
-          {"RIGHTMARGIN", "1931"}}},
+         header("300", "300", a4_paper("SHORTEDGE"), {"2644", "72", "42", "1931"})},
         // -7.95, 57.95, 27.95 and 92.05 tenths.
         {"model 0 from source 2 keeps 23 mm at the bottom",
          colour_rgb,
@@ -103,15 +112,7 @@ TEST_F(PageEndTest, JobLanguageHeaderFollowsThePaperTheAreaTheModelAndTheSource)
          true,
          {0.0f, 35.0f, 10.0f, 28.0f},
          {},
-         {{"HRESOLUTION", "300"},
-          {"VRESOLUTION", "300"},
-          {"PAPER", "CUSTOM"},
-          {"PAPERLENGTH", "300"},
-          {"PAPERWIDTH", "400"},
-          {"TOPMARGIN", "30"},
-          {"BOTTOMMARGIN", "230"},
-          {"LEFTMARGIN", "30"},
-          {"RIGHTMARGIN", "58"}}},
+         header("300", "300", custom_paper(), {"30", "230", "30", "58"})},
         // From here on 22.05 (or -7.95), 22.95, 37.95 and 32.05 tenths.
         {"model 1 from source 3 keeps 3 mm on every side",
          colour_rgb,
@@ -121,15 +122,7 @@ TEST_F(PageEndTest, JobLanguageHeaderFollowsThePaperTheAreaTheModelAndTheSource)
          true,
          {0.0f, 38.5f, 4.0f, 27.0f},
          {},
-         {{"HRESOLUTION", "300"},
-          {"VRESOLUTION", "300"},
-          {"PAPER", "CUSTOM"},
-          {"PAPERLENGTH", "300"},
-          {"PAPERWIDTH", "400"},
-          {"TOPMARGIN", "38"},
-          {"BOTTOMMARGIN", "32"},
-          {"LEFTMARGIN", "30"},
-          {"RIGHTMARGIN", "30"}}},
+         header("300", "300", custom_paper(), {"38", "32", "30", "30"})},
         {"model 2 from source 0 keeps 35 mm on the right",
          colour_rgb,
          0,
@@ -138,15 +131,7 @@ TEST_F(PageEndTest, JobLanguageHeaderFollowsThePaperTheAreaTheModelAndTheSource)
          true,
          {3.0f, 38.5f, 4.0f, 27.0f},
          {},
-         {{"HRESOLUTION", "300"},
-          {"VRESOLUTION", "300"},
-          {"PAPER", "CUSTOM"},
-          {"PAPERLENGTH", "300"},
-          {"PAPERWIDTH", "400"},
-          {"TOPMARGIN", "38"},
-          {"BOTTOMMARGIN", "32"},
-          {"LEFTMARGIN", "30"},
-          {"RIGHTMARGIN", "350"}}},
+         header("300", "300", custom_paper(), {"38", "32", "30", "350"})},
         {"model 2 from source 1 keeps 23 mm at the bottom",
          colour_rgb,
          0,
@@ -155,15 +140,7 @@ TEST_F(PageEndTest, JobLanguageHeaderFollowsThePaperTheAreaTheModelAndTheSource)
          true,
          {3.0f, 38.5f, 4.0f, 27.0f},
          {},
-         {{"HRESOLUTION", "300"},
-          {"VRESOLUTION", "300"},
-          {"PAPER", "CUSTOM"},
-          {"PAPERLENGTH", "300"},
-          {"PAPERWIDTH", "400"},
-          {"TOPMARGIN", "38"},
-          {"BOTTOMMARGIN", "230"},
-          {"LEFTMARGIN", "30"},
-          {"RIGHTMARGIN", "30"}}},
+         header("300", "300", custom_paper(), {"38", "230", "30", "30"})},
         {"model 2 from source 2 has no minimums",
          colour_rgb,
          0,
@@ -172,15 +149,7 @@ TEST_F(PageEndTest, JobLanguageHeaderFollowsThePaperTheAreaTheModelAndTheSource)
          true,
          {0.0f, 38.5f, 4.0f, 27.0f},
          {},
-         {{"HRESOLUTION", "300"},
-          {"VRESOLUTION", "300"},
-          {"PAPER", "CUSTOM"},
-          {"PAPERLENGTH", "300"},
-          {"PAPERWIDTH", "400"},
-          {"TOPMARGIN", "38"},
-          {"BOTTOMMARGIN", "32"},
-          {"LEFTMARGIN", "-7"},
-          {"RIGHTMARGIN", "23"}}},
+         header("300", "300", custom_paper(), {"38", "32", "-7", "23"})},
         // Level 1 at 300 dpi prints at 1200 x 1200 dpi: 4 x 300 each way.
         {"1-bit page at 300 dpi is sent at the device resolution",
          monochrome,
@@ -190,14 +159,7 @@ TEST_F(PageEndTest, JobLanguageHeaderFollowsThePaperTheAreaTheModelAndTheSource)
          false,
          {5.0f, 30.4f, 8.0f, 20.7f},
          {},
-         {{"HRESOLUTION", "1200"},
-          {"VRESOLUTION", "1200"},
-          {"PAPER", "ISO_A4"},
-          {"PAPERORIENT", "LONGEDGE"},
-          {"TOPMARGIN", "2771"},
-          {"BOTTOMMARGIN", "72"},
-          {"LEFTMARGIN", "42"},
-          {"RIGHTMARGIN", "1804"}}},
+         header("1200", "1200", a4_paper("LONGEDGE"), {"2771", "72", "42", "1804"})},
         // The photo medium's Image quality of mode 2, level 4 prints at
         // 2400 x 1200 dpi: 4 x 600 across, 2 x 600 down.
         {"1-bit page at 600 dpi is sent at the device resolution",
@@ -212,14 +174,7 @@ TEST_F(PageEndTest, JobLanguageHeaderFollowsThePaperTheAreaTheModelAndTheSource)
           {u"PrintQuality", 1},
           {u"ClipPrintMethod", 2},
           {u"ClipRes", 4}},
-         {{"HRESOLUTION", "2400"},
-          {"VRESOLUTION", "1200"},
-          {"PAPER", "ISO_A4"},
-          {"PAPERORIENT", "LONGEDGE"},
-          {"TOPMARGIN", "2771"},
-          {"BOTTOMMARGIN", "72"},
-          {"LEFTMARGIN", "42"},
-          {"RIGHTMARGIN", "1804"}}},
+         header("2400", "1200", a4_paper("LONGEDGE"), {"2771", "72", "42", "1804"})},
     };
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.name);
