@@ -1,7 +1,8 @@
 // What the plot command does in and around its output folder: it never
 // writes through a link planted there, takes the driver's folders in it only
-// as private folders of the user's own, refuses a folder that another user
-// owns and others may write in, and removes what an interrupted run left.
+// as private folders of the user's own (closing those an earlier version
+// made), refuses a folder that another user owns and others may write in,
+// and removes what an interrupted run left.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -83,9 +84,19 @@ TEST_F(PlotOutputFolder, TheDriversFoldersMustBePrivateFoldersOfTheUsersOwn) {
         {"printer-driver",
          [](const fs::path& folder) {
              fs::create_directory(folder);
-             ::chmod(folder.c_str(), 0755);
+             ::chmod(folder.c_str(), 0775);
          },
-         "is open to other users (mode 0755)"},
+         "is open to other users (mode 0775)"},
+        {"temp",
+         [](const fs::path& folder) {
+             fs::create_directory(folder);
+             ::chmod(folder.c_str(), 0755);
+             // Open to others instead where the folder cannot be given away.
+             if (::chown(folder.c_str(), 65534, 65534) != 0) {
+                 ::chmod(folder.c_str(), 0757);
+             }
+         },
+         ::geteuid() == 0 ? "belongs to another user" : "is open to other users (mode 0757)"},
         {"printer-driver/3",
          [](const fs::path& folder) {
              fs::create_directories(folder);
@@ -119,6 +130,24 @@ TEST_F(PlotOutputFolder, TheDriversFoldersMustBePrivateFoldersOfTheUsersOwn) {
         EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing written through the link";
         EXPECT_FALSE(fs::exists(output() / "job.prn"));
     }
+}
+
+// A folder of an earlier version, printer-driver/, printer-driver/3/ and
+// temp/ made with the umask's mode 0755, is closed to the others and
+// plotted in.
+TEST_F(PlotOutputFolder, AnOutputFolderOfAnEarlierVersionIsClosedAndPlottedIn) {
+    const char* const folders[] = {"printer-driver", "printer-driver/3", "temp"};
+    for (const char* folder : folders) {
+        fs::create_directories(output() / folder);
+        ASSERT_EQ(::chmod((output() / folder).c_str(), 0755), 0);
+    }
+    test_support::write_file(database().string(), "an earlier database");
+    test_support::write_file((output() / "job.prn").string(), "an earlier job");
+    ASSERT_EQ(run({}), plot::exit_plotted) << err_.str();
+    for (const char* folder : folders) {
+        EXPECT_EQ(fs::status(output() / folder).permissions(), fs::perms::owner_all) << folder;
+    }
+    EXPECT_TRUE(jobcheck::decode_job_file((output() / "job.prn").string()).valid());
 }
 
 // Another user's folder that others may write in is refused with the
