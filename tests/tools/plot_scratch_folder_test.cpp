@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -69,9 +70,25 @@ class SteppedPlot {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&m_pid, PLOT_COMMAND, &actions, nullptr, argv.data(), envp.data()) != 0) {
+        // The interrupts as a shell in the foreground gives them, whatever
+        // this process was given.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t interrupts;
+        sigemptyset(&interrupts);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            sigaddset(&interrupts, signal);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(&attributes, &interrupts);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        if (posix_spawn(&m_pid, PLOT_COMMAND, &actions, &attributes, argv.data(), envp.data()) !=
+            0) {
             m_pid = -1;
         }
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
     }
     ~SteppedPlot() {
@@ -224,6 +241,12 @@ TEST(PlotScratchFolder, TheNextPlotRemovesOnlyThoseWhosePlotEnded) {
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
 
+    std::map<int, void (*)(int)> earlier_handlers;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        ASSERT_EQ(::sigaction(signal, nullptr, &action), 0);
+        earlier_handlers[signal] = action.sa_handler;
+    }
     std::ostringstream out;
     std::ostringstream err;
     {
@@ -243,10 +266,10 @@ TEST(PlotScratchFolder, TheNextPlotRemovesOnlyThoseWhosePlotEnded) {
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(found, kept) << "the plot's own is gone too";
     // The signals' actions are given back.
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const auto& [signal, handler] : earlier_handlers) {
         struct sigaction action {};
         ASSERT_EQ(::sigaction(signal, nullptr, &action), 0);
-        EXPECT_EQ(action.sa_handler, SIG_DFL) << strsignal(signal);
+        EXPECT_EQ(action.sa_handler, handler) << strsignal(signal);
     }
 }
 
