@@ -1,7 +1,8 @@
 // What the plot command does in and around its output folder: it never
 // writes through a link planted there, takes the driver's folders in it only
-// as private folders of the user's own, refuses a folder that another user
-// owns and others may write in, and removes what an interrupted run left.
+// as private folders of the user's own (closing those an earlier version
+// made), refuses a path that others could change, and removes what an
+// interrupted run left.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/platform/file_contents.h"
@@ -83,9 +85,19 @@ TEST_F(PlotOutputFolder, TheDriversFoldersMustBePrivateFoldersOfTheUsersOwn) {
         {"printer-driver",
          [](const fs::path& folder) {
              fs::create_directory(folder);
-             ::chmod(folder.c_str(), 0755);
+             ::chmod(folder.c_str(), 0775);
          },
-         "is open to other users (mode 0755)"},
+         "is open to other users (mode 0775)"},
+        {"temp",
+         [](const fs::path& folder) {
+             fs::create_directory(folder);
+             ::chmod(folder.c_str(), 0755);
+             // Open to others instead where the folder cannot be given away.
+             if (::chown(folder.c_str(), 65534, 65534) != 0) {
+                 ::chmod(folder.c_str(), 0757);
+             }
+         },
+         ::geteuid() == 0 ? "belongs to another user" : "is open to other users (mode 0757)"},
         {"printer-driver/3",
          [](const fs::path& folder) {
              fs::create_directories(folder);
@@ -121,22 +133,131 @@ TEST_F(PlotOutputFolder, TheDriversFoldersMustBePrivateFoldersOfTheUsersOwn) {
     }
 }
 
-// Another user's folder that others may write in is refused with the
-// arguments, before anything is written in it.
-TEST_F(PlotOutputFolder, AnotherUsersFolderOpenToOthersIsRefused) {
-    fs::create_directory(output());
-    ASSERT_EQ(::chmod(output().c_str(), 0777), 0);
-    if (::chown(output().c_str(), 65534, 65534) != 0) {
-        GTEST_SKIP() << "only a privileged user can give a folder away";
+// A folder of an earlier version, printer-driver/, printer-driver/3/ and
+// temp/ made with the umask's mode 0755, is closed to the others and
+// plotted in.
+TEST_F(PlotOutputFolder, AnOutputFolderOfAnEarlierVersionIsClosedAndPlottedIn) {
+    const char* const folders[] = {"printer-driver", "printer-driver/3", "temp"};
+    for (const char* folder : folders) {
+        fs::create_directories(output() / folder);
+        ASSERT_EQ(::chmod((output() / folder).c_str(), 0755), 0);
     }
-    EXPECT_EQ(run({}), command_line::exit_usage);
-    EXPECT_EQ(err_.str(), "plot: --output: " + command_line::quoted(output()) +
-                              " belongs to another user and others may write in it (mode 0777), "
-                              "so they could plant links or swap folders in it\n");
-    EXPECT_TRUE(fs::is_empty(output()));
-    // Closed to others, it is a folder like any other the user may write in.
-    ASSERT_EQ(::chmod(output().c_str(), 0755), 0);
-    EXPECT_EQ(run({}), plot::exit_plotted) << err_.str();
+    test_support::write_file(database().string(), "an earlier database");
+    test_support::write_file((output() / "job.prn").string(), "an earlier job");
+    ASSERT_EQ(run({}), plot::exit_plotted) << err_.str();
+    for (const char* folder : folders) {
+        EXPECT_EQ(fs::status(output() / folder).permissions(), fs::perms::owner_all) << folder;
+    }
+    EXPECT_TRUE(jobcheck::decode_job_file((output() / "job.prn").string()).valid());
+}
+
+// The path is judged as the system follows it, links and ".." resolved: a
+// folder on it that someone other than the user and root could change is
+// named, and the plot refused with the arguments before anything is written.
+// Giving a folder to another user or group takes root; those cases are
+// skipped otherwise.
+TEST_F(PlotOutputFolder, APathOthersCouldChangeIsRefusedWithTheArguments) {
+    const bool root = ::geteuid() == 0;
+    const fs::path mine = folder_.path() / "mine";
+    const fs::path others = folder_.path() / "others";
+    const fs::path grouped = folder_.path() / "grouped";
+    const fs::path link = folder_.path() / "link";
+    for (const fs::path& folder : {mine, others, grouped}) {
+        fs::create_directory(folder);
+    }
+    ASSERT_EQ(::chmod(mine.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(others.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(grouped.c_str(), 0775), 0);
+    if (root) {
+        ASSERT_EQ(::chown(others.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(grouped.c_str(), 0, 65534), 0);
+    }
+    fs::create_directory_symlink(others, link);
+    const std::string anyone =
+        "may be written in by anyone (mode 0777), so others could plant links or swap folders "
+        "in it";
+    const std::string another_users = "belongs to another user and others may write in it (mode "
+                                      "0777), so they could plant links or swap folders in it";
+    const struct {
+        fs::path output;
+        std::string problem;
+        bool needs_root;
+    } cases[] = {
+        {mine, anyone, false},
+        {mine / "out", "passes through " + command_line::quoted(mine) + ", which " + anyone, false},
+        {others, another_users, true},
+        {others / "out",
+         "passes through " + command_line::quoted(others) + ", which " + another_users, true},
+        {others / "sub" / "..", "is " + command_line::quoted(others) + ", which " + another_users,
+         true},
+        {link / "out",
+         "passes through " + command_line::quoted(others) + ", which " + another_users, true},
+        {grouped / "out",
+         "passes through " + command_line::quoted(grouped) +
+             ", which may be written in by the group \"nogroup\", which is not the user's private "
+             "group (mode 0775), so its members could plant links or swap folders in it",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        if (c.needs_root && !root) {
+            continue;
+        }
+        out_.str("");
+        err_.str("");
+        EXPECT_EQ(
+            plot::run_plot_command({"--output", c.output.string(), "--paper", "20x20"}, out_, err_),
+            command_line::exit_usage);
+        EXPECT_EQ(err_.str(),
+                  "plot: --output: " + command_line::quoted(c.output) + " " + c.problem + "\n");
+        for (const fs::path& folder : {mine, others, grouped}) {
+            EXPECT_TRUE(fs::is_empty(folder)) << folder;
+        }
+    }
+    // Closed to others, another user's folder is one like any other the
+    // user may write in.
+    ASSERT_EQ(::chmod(others.c_str(), 0755), 0);
+    out_.str("");
+    err_.str("");
+    EXPECT_EQ(plot::run_plot_command({"--output", (link / "out").string(), "--paper", "20x20"},
+                                     out_, err_),
+              plot::exit_plotted)
+        << err_.str();
+}
+
+// A sticky folder, such as /tmp, and one that only the user's private group
+// may write in (a folder made under the umask 002 of a user with a private
+// group) are safe above the output folder. The plot uses the folder as the
+// system resolved it: ".." of a folder not there is not made, and a link is
+// followed once, when the arguments are checked.
+TEST_F(PlotOutputFolder, StickyAndPrivateGroupFoldersAboveItAreAccepted) {
+    const fs::path sticky = folder_.path() / "sticky";
+    const fs::path grouped = folder_.path() / "grouped";
+    const fs::path link = folder_.path() / "link";
+    fs::create_directory(sticky);
+    fs::create_directory(grouped);
+    ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(grouped.c_str(), 0775), 0);
+    fs::create_directory_symlink(sticky, link);
+    std::vector<std::pair<fs::path, fs::path>> outputs = {
+        {link / "missing" / ".." / "out", sticky / "out"}};
+    // The private group of root is root; another user's takes an account.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(grouped.c_str(), 0, 0), 0);
+        outputs.emplace_back(grouped / "out", grouped / "out");
+    }
+    for (const auto& [output, resolved] : outputs) {
+        SCOPED_TRACE(output);
+        out_.str("");
+        err_.str("");
+        ASSERT_EQ(
+            plot::run_plot_command({"--output", output.string(), "--paper", "20x20"}, out_, err_),
+            plot::exit_plotted)
+            << err_.str();
+        EXPECT_THAT(out_.str(), HasSubstr("job: " + command_line::quoted(resolved / "job.prn")));
+        EXPECT_TRUE(jobcheck::decode_job_file((resolved / "job.prn").string()).valid());
+    }
+    EXPECT_FALSE(fs::exists(sticky / "missing"));
 }
 
 // What a run that was stopped while it wrote its outputs left is removed by

@@ -1,10 +1,6 @@
 #include "tools/plot/driver_installation.h"
 
-#include <stdlib.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -87,31 +83,19 @@ ScratchInstallation::ScratchInstallation(int model) {
         throw Failure{exit_plot_failed, "cannot check the arguments in the temporary folder " +
                                             where + ": it is not an absolute path"};
     }
-    std::string pattern = (base / "plot-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
+    try {
+        m_folder.emplace(base);
+    } catch (const std::system_error& error) {
         throw Failure{exit_plot_failed, "cannot make a folder in which to check the arguments in "
                                         "the temporary folder " +
-                                            where + ": " + std::strerror(errno)};
+                                            where + ": " + error.code().message()};
     }
-    m_folder = pattern;
-    std::error_code error;
-    if (const auto problem = driver_path_problem(m_folder)) {
-        fs::remove_all(m_folder, error);
+    if (const auto problem = driver_path_problem(m_folder->path())) {
         throw Failure{exit_plot_failed, "the folder in which the arguments are checked, " +
-                                            command_line::quoted(m_folder) + ", " + *problem};
+                                            command_line::quoted(m_folder->path()) + ", " +
+                                            *problem};
     }
-    try {
-        m_installation.emplace(m_folder, model);
-    } catch (...) {
-        fs::remove_all(m_folder, error);
-        throw;
-    }
-}
-
-ScratchInstallation::~ScratchInstallation() {
-    m_installation.reset();
-    std::error_code error;
-    fs::remove_all(m_folder, error);
+    m_installation.emplace(m_folder->path(), model);
 }
 
 } // namespace plot

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "tools/plot/scratch_folder.h"
+
 namespace plot {
 
 // What keeps the driver from finding its files under the folder, to follow
@@ -32,19 +34,16 @@ class DriverInstallation {
     std::filesystem::path m_databases;
 };
 
-// A driver installation in a new folder of the system's temporary folder,
-// removed with it: where the plot's arguments are checked before its output
-// folder is touched.
+// A driver installation in a new scratch folder of the system's temporary
+// folder (scratch_folder.h), removed with it: where the plot's arguments are
+// checked before its output folder is touched.
 class ScratchInstallation {
   public:
     // Throws Failure when the folder cannot be made or the driver cannot use it.
     explicit ScratchInstallation(int model);
-    ~ScratchInstallation();
-    ScratchInstallation(const ScratchInstallation&) = delete;
-    ScratchInstallation& operator=(const ScratchInstallation&) = delete;
 
   private:
-    std::filesystem::path m_folder;
+    std::optional<ScratchFolder> m_folder;
     std::optional<DriverInstallation> m_installation;
 };
 

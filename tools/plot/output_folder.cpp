@@ -1,15 +1,11 @@
 #include "tools/plot/output_folder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <system_error>
 
 #include "platform/win/temp_path.h"
 #include "tools/command_line/command_line.h"
 #include "tools/output_files/whole_file.h"
+#include "tools/plot/output_folder_path.h"
 #include "tools/plot/plot_failure.h"
 #include "tools/plot/private_folder.h"
 
@@ -24,33 +20,13 @@ fs::path OutputFolder::made(const fs::path& folder) {
         throw Failure{exit_plot_failed, "cannot make the folder " + command_line::quoted(folder) +
                                             ": " + error.message()};
     }
+    // The folders made with the umask's mode, or one another user made
+    // there first, are judged as the folders above them were.
+    if (const auto problem = judge_output_folder(folder).problem) {
+        throw Failure{exit_plot_failed,
+                      "the output folder " + command_line::quoted(folder) + " " + *problem};
+    }
     return folder;
-}
-
-std::optional<std::string> output_folder_problem(const fs::path& folder) {
-    // The folder itself when it is there, else the nearest folder above it
-    // that is, in which it is to be made.
-    fs::path existing = folder;
-    struct stat status {};
-    while (::stat(existing.c_str(), &status) != 0) {
-        if ((errno != ENOENT && errno != ENOTDIR) || !existing.has_relative_path()) {
-            return std::nullopt;
-        }
-        existing = existing.parent_path();
-    }
-    if (!S_ISDIR(status.st_mode)) {
-        return existing == folder
-                   ? "is not a folder"
-                   : "cannot be made: " + command_line::quoted(existing) + " is not a folder";
-    }
-    if (existing == folder && status.st_uid != ::geteuid() &&
-        (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        char mode[16];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
-        return std::string("belongs to another user and others may write in it (mode ") + mode +
-               "), so they could plant links or swap folders in it";
-    }
-    return std::nullopt;
 }
 
 OutputFolder::OutputFolder(const fs::path& folder, int model, std::ostream& out)

@@ -11,24 +11,18 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
-#include <string>
 
 #include "tools/plot/driver_installation.h"
 #include "tools/plot/folder_lock.h"
 
 namespace plot {
 
-// What keeps the folder from being the plot's output folder, to follow the
-// quoted folder in a sentence ("is not a folder"); nothing when it can be.
-// It must be a folder or one that can be made (no file stands in its way),
-// and not one that another user owns and others may write in.
-std::optional<std::string> output_folder_problem(const std::filesystem::path& folder);
-
 class OutputFolder {
   public:
-    // Throws Failure when the folder cannot be made, locked or cleared, the
-    // driver cannot be installed, or temp/ is no private folder of the
-    // user's own.
+    // The folder is one that judge_output_folder resolved and accepted.
+    // Throws Failure when the folder cannot be made, others could change it
+    // once made, it cannot be locked or cleared, the driver cannot be
+    // installed, or temp/ is no private folder of the user's own.
     OutputFolder(const std::filesystem::path& folder, int model, std::ostream& out);
     ~OutputFolder();
     OutputFolder(const OutputFolder&) = delete;

@@ -23,6 +23,7 @@
 #include "tools/plot/device_pictures.h"
 #include "tools/plot/driver_installation.h"
 #include "tools/plot/output_folder.h"
+#include "tools/plot/output_folder_path.h"
 #include "tools/plot/paper_limits.h"
 #include "tools/plot/plot_setup.h"
 #include "tools/plot/png_picture.h"
@@ -249,12 +250,19 @@ void inspect(const OutputFolder& output, const std::vector<std::uint8_t>& job, i
 // when memory runs out.
 int plot(const PlotOptions& options, const Console& console, const char*& step) {
     std::ostream& out = console.out;
-    const fs::path output_folder = fs::absolute(options.output);
-    for (const auto& problem_of : {driver_path_problem, output_folder_problem}) {
-        if (const auto problem = problem_of(output_folder)) {
-            throw Failure{command_line::exit_usage,
-                          "--output: " + command_line::quoted(output_folder) + " " + *problem};
-        }
+    const fs::path given = fs::absolute(options.output);
+    const OutputFolderPath judged = judge_output_folder(given);
+    const fs::path& output_folder = judged.resolved;
+    if (judged.problem) {
+        throw Failure{command_line::exit_usage,
+                      "--output: " + command_line::quoted(given) + " " + *judged.problem};
+    }
+    if (const auto problem = driver_path_problem(output_folder)) {
+        const std::string folder = output_folder.string() == given.string()
+                                       ? " "
+                                       : " is " + command_line::quoted(output_folder) + ", which ";
+        throw Failure{command_line::exit_usage,
+                      "--output: " + command_line::quoted(given) + folder + *problem};
     }
     step = "the reading of the picture";
     std::optional<Picture> picture = picture_of(options);

@@ -4,12 +4,15 @@
 // (printer-driver/, printer-driver/3/, temp/) are taken with the checks of
 // the user's temporary folder: made with mode 0700 when they are not there,
 // and used only as real folders of the user's own that no one else may
-// enter, so that nobody else can plant a link or swap a folder in them.
+// enter, so that nobody else can plant a link or swap a folder in them. One
+// of the user's own that no one else may write in, as an earlier version
+// made them (0755), is closed to the others (0700) first.
 #include <filesystem>
 
 namespace plot {
 
-// Makes or checks the folder; throws Failure naming it and what is wrong.
+// Makes, closes or checks the folder; throws Failure naming it and what is
+// wrong.
 void take_private_folder(const std::filesystem::path& folder);
 
 } // namespace plot

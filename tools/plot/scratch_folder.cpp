@@ -1,0 +1,123 @@
+#include "tools/plot/scratch_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/win/file_lock.h"
+#include "tools/plot/tree_removal.h"
+
+namespace plot {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* lock_name = "scratch.lock";
+// The lock file while it is made: named as the lock file only once it is
+// held, so that no other plot takes the folder for one whose plot ended.
+constexpr const char* lock_in_making = "scratch.lock.making";
+
+// Whether the name is one that mkdtemp makes of "plot-XXXXXX".
+bool scratch_name(const std::string& name) {
+    const std::string start = "plot-";
+    return name.size() == start.size() + 6 && name.starts_with(start) &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(start.size()), name.end(),
+                       [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                  (c >= '0' && c <= '9');
+                       });
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the folder name of the folder open at base when it is a real
+// folder of the user's own with a lock file of the user's own that nobody
+// holds, and both still stand at their names once the lock is taken.
+void remove_if_ended(int base, const std::string& name) {
+    const int folder =
+        ::openat(base, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) {
+        return;
+    }
+    struct stat folder_status {};
+    const int lock = ::fstat(folder, &folder_status) == 0 && folder_status.st_uid == ::geteuid()
+                         ? ::openat(folder, lock_name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                         : -1;
+    if (lock >= 0) {
+        struct stat lock_status {};
+        struct stat named_lock {};
+        struct stat named_folder {};
+        if (::fstat(lock, &lock_status) == 0 && S_ISREG(lock_status.st_mode) &&
+            lock_status.st_uid == ::geteuid() && platform::lock_exclusively(lock, false) &&
+            ::fstatat(folder, lock_name, &named_lock, AT_SYMLINK_NOFOLLOW) == 0 &&
+            same_file(named_lock, lock_status) &&
+            ::fstatat(base, name.c_str(), &named_folder, AT_SYMLINK_NOFOLLOW) == 0 &&
+            same_file(named_folder, folder_status)) {
+            remove_tree_at(base, name.c_str());
+        }
+        ::close(lock);
+    }
+    ::close(folder);
+}
+
+[[noreturn]] void throw_errno() {
+    throw std::system_error(errno, std::generic_category());
+}
+
+} // namespace
+
+void remove_ended_scratch_folders(const fs::path& base) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(base, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        if (scratch_name(name)) {
+            names.push_back(std::move(name));
+        }
+    }
+    const int folder = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        return;
+    }
+    for (const std::string& name : names) {
+        remove_if_ended(folder, name);
+    }
+    ::close(folder);
+}
+
+ScratchFolder::ScratchFolder(const fs::path& base) {
+    remove_ended_scratch_folders(base);
+    std::string pattern = (base / "plot-XXXXXX").string();
+    if (!m_removal.make_recorded(pattern)) {
+        throw_errno();
+    }
+    m_path = pattern;
+    const fs::path making = m_path / lock_in_making;
+    m_lock = ::open(making.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (m_lock < 0) {
+        throw_errno();
+    }
+    if (!platform::lock_exclusively(m_lock, false) ||
+        ::rename(making.c_str(), (m_path / lock_name).c_str()) != 0) {
+        const int error = errno;
+        ::close(m_lock);
+        throw std::system_error(error, std::generic_category());
+    }
+}
+
+ScratchFolder::~ScratchFolder() {
+    m_removal.remove_now();
+    ::close(m_lock);
+}
+
+} // namespace plot
