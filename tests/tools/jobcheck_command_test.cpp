@@ -287,6 +287,37 @@ TEST_F(JobcheckCommand, AReportThatCannotBeWrittenFailsTheCommand) {
     }
 }
 
+// A picture named as a stream, as a shell user names one, goes into that
+// stream: the standard output on a file, after or before the report there
+// (/dev/fd/1; /dev/stdout is the same link), or bash's process substitution,
+// a pipe to another command.
+TEST_F(JobcheckCommand, APictureNamedAsAStreamIsWrittenToIt) {
+    const std::string job = job_file(test_support::sample_grey_stream());
+    const auto run_script = [&](const std::string& script) {
+        const std::string file = path("script.sh");
+        test_support::write_file(file, script);
+        const int status = std::system(("bash '" + file + "'").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string command = "\"" JOBCHECK_COMMAND "\" '" + job + "'";
+    ASSERT_EQ(
+        run_script(command + " --png '" + path("page.png") + "' > '" + path("report.txt") + "'"),
+        jobcheck::exit_valid);
+    const std::string picture = test_support::read_file(path("page.png"));
+    const std::string report = test_support::read_file(path("report.txt"));
+    ASSERT_THAT(picture, testing::StartsWith("\x89PNG"));
+
+    EXPECT_EQ(run_script(command + " --png /dev/fd/1 > '" + path("both.txt") + "'"),
+              jobcheck::exit_valid);
+    EXPECT_THAT(test_support::read_file(path("both.txt")),
+                testing::AnyOf(report + picture, picture + report));
+    EXPECT_EQ(run_script(command + " --png >(cat > '" + path("piped.png") + "') > '" +
+                         path("report.txt") + "'; status=$?; wait $!; exit $status"),
+              jobcheck::exit_valid);
+    EXPECT_EQ(test_support::read_file(path("piped.png")), picture);
+    EXPECT_EQ(test_support::read_file(path("report.txt")), report);
+}
+
 // A file is read up to the bound and one byte past it, no further, so that a
 // device or a pipe without end is refused as a file too large.
 TEST_F(JobcheckCommand, ReadsAJobFileUpToTheBoundAndNoFurther) {
