@@ -220,11 +220,24 @@ TEST_F(JobcheckCommand, FailsOnBadArgumentsAndFilesThatCannotBeReadOrWritten) {
         EXPECT_EQ(out_.str(), "");
     }
 
-    const std::string unwritable = path("no/such/folder.png");
-    EXPECT_EQ(run({job_file(test_support::sample_grey_stream()), "--png", unwritable}),
-              jobcheck::exit_failure);
-    EXPECT_EQ(err_.str(),
-              "jobcheck: cannot write \"" + unwritable + "\": No such file or directory\n");
+    // An output file that cannot be written: in a folder that is not there,
+    // or where a folder stands.
+    std::filesystem::create_directory(path("folder.out"));
+    const struct {
+        std::string name;
+        const char* reason;
+    } unwritable[] = {
+        {path("no/such/folder.out"), "No such file or directory"},
+        {path("folder.out"), "Is a directory"},
+    };
+    for (const char* option : {"--png", "--stream-out"}) {
+        for (const auto& file : unwritable) {
+            SCOPED_TRACE(std::string(option) + " " + file.name);
+            EXPECT_EQ(run({job, option, file.name}), jobcheck::exit_failure);
+            EXPECT_EQ(err_.str(),
+                      "jobcheck: cannot write \"" + file.name + "\": " + file.reason + "\n");
+        }
+    }
 }
 
 // A page that sends no row (a white drawing) keeps every rule; its picture
