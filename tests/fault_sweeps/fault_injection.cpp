@@ -25,7 +25,7 @@ struct Injector {
 Injector g_injector;
 std::atomic<std::int64_t> g_live_allocations{0};
 
-enum class Operation { allocation, read, write };
+enum class Operation { allocation, read, write, sync };
 
 // Whether the armed fault counts operations of the kind.
 bool counts(Operation operation) noexcept {
@@ -36,6 +36,8 @@ bool counts(Operation operation) noexcept {
         return operation != Operation::allocation;
     case Fault::write:
         return operation == Operation::write;
+    case Fault::sync:
+        return operation == Operation::sync;
     }
     return false;
 }
@@ -210,6 +212,16 @@ int fclose(FILE* stream) {
     const bool failed = fault_injection::fails_on(stream, Operation::write);
     const int closed = next(stream);
     return failed ? EOF : closed;
+}
+
+int fsync(int descriptor) {
+    using Fsync = int (*)(int);
+    static const Fsync next = fault_injection::next_definition<Fsync>("fsync");
+    if (fault_injection::fails(Operation::sync)) {
+        errno = fault_injection::g_injector.error;
+        return -1;
+    }
+    return next(descriptor);
 }
 
 } // extern "C"

@@ -1,6 +1,7 @@
 // The hostsim command as its user runs it, on plug-in folders that will not
 // do: each is one line that names the folder or the build and says why, and
-// exit status 2, as for the other commands.
+// exit status 2, as for the other commands; and with its report on a full
+// disk.
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 
@@ -110,6 +111,35 @@ TEST_F(HostsimCommand, TakesAFolderRelativeToWhereItRuns) {
     const CommandRun result = run(plugins.parent_path(), plugins.filename().string());
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("release: device released"), std::string::npos) << result.out;
+}
+
+// The report, the command's whole output, on a full disk (/dev/full) fails
+// the command with one line that says so; a refusal, which reports nothing,
+// keeps its line and status.
+TEST_F(HostsimCommand, AReportThatCannotBeWrittenFailsTheCommand) {
+    const std::string missing = folder_.file("missing");
+    const std::string err = folder_.file("err.txt");
+    const std::string not_written =
+        "hostsim: cannot write the report to the standard output: the disk is full\n";
+    const struct {
+        std::string arguments;
+        int status;
+        std::string line;
+    } cases[] = {
+        {"--plugins '" RSTDV_PLUGIN_DIR "'", 1, not_written},
+        {"--help", 1, not_written},
+        {"--plugins '" + missing + "'", 2,
+         "hostsim: cannot read the plug-in folder \"" + missing +
+             "\": No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const int status = std::system(
+            ("\"" HOSTSIM_COMMAND_PATH "\" " + c.arguments + " > /dev/full 2> '" + err + "'")
+                .c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status);
+        EXPECT_EQ(test_support::read_file(err), c.line);
+    }
 }
 
 } // namespace

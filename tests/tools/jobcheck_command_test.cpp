@@ -220,11 +220,24 @@ TEST_F(JobcheckCommand, FailsOnBadArgumentsAndFilesThatCannotBeReadOrWritten) {
         EXPECT_EQ(out_.str(), "");
     }
 
-    const std::string unwritable = path("no/such/folder.png");
-    EXPECT_EQ(run({job_file(test_support::sample_grey_stream()), "--png", unwritable}),
-              jobcheck::exit_failure);
-    EXPECT_EQ(err_.str(),
-              "jobcheck: cannot write \"" + unwritable + "\": No such file or directory\n");
+    // An output file that cannot be written: in a folder that is not there,
+    // or where a folder stands.
+    std::filesystem::create_directory(path("folder.out"));
+    const struct {
+        std::string name;
+        const char* reason;
+    } unwritable[] = {
+        {path("no/such/folder.out"), "No such file or directory"},
+        {path("folder.out"), "Is a directory"},
+    };
+    for (const char* option : {"--png", "--stream-out"}) {
+        for (const auto& file : unwritable) {
+            SCOPED_TRACE(std::string(option) + " " + file.name);
+            EXPECT_EQ(run({job, option, file.name}), jobcheck::exit_failure);
+            EXPECT_EQ(err_.str(),
+                      "jobcheck: cannot write \"" + file.name + "\": " + file.reason + "\n");
+        }
+    }
 }
 
 // A page that sends no row (a white drawing) keeps every rule; its picture
@@ -285,6 +298,37 @@ TEST_F(JobcheckCommand, AReportThatCannotBeWrittenFailsTheCommand) {
         EXPECT_EQ(test_support::read_file(err), c.err_with_room);
         EXPECT_NE(test_support::read_file(report), "");
     }
+}
+
+// A picture named as a stream, as a shell user names one, goes into that
+// stream: the standard output on a file, after or before the report there
+// (/dev/fd/1; /dev/stdout is the same link), or bash's process substitution,
+// a pipe to another command.
+TEST_F(JobcheckCommand, APictureNamedAsAStreamIsWrittenToIt) {
+    const std::string job = job_file(test_support::sample_grey_stream());
+    const auto run_script = [&](const std::string& script) {
+        const std::string file = path("script.sh");
+        test_support::write_file(file, script);
+        const int status = std::system(("bash '" + file + "'").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string command = "\"" JOBCHECK_COMMAND "\" '" + job + "'";
+    ASSERT_EQ(
+        run_script(command + " --png '" + path("page.png") + "' > '" + path("report.txt") + "'"),
+        jobcheck::exit_valid);
+    const std::string picture = test_support::read_file(path("page.png"));
+    const std::string report = test_support::read_file(path("report.txt"));
+    ASSERT_THAT(picture, testing::StartsWith("\x89PNG"));
+
+    EXPECT_EQ(run_script(command + " --png /dev/fd/1 > '" + path("both.txt") + "'"),
+              jobcheck::exit_valid);
+    EXPECT_THAT(test_support::read_file(path("both.txt")),
+                testing::AnyOf(report + picture, picture + report));
+    EXPECT_EQ(run_script(command + " --png >(cat > '" + path("piped.png") + "') > '" +
+                         path("report.txt") + "'; status=$?; wait $!; exit $status"),
+              jobcheck::exit_valid);
+    EXPECT_EQ(test_support::read_file(path("piped.png")), picture);
+    EXPECT_EQ(test_support::read_file(path("report.txt")), report);
 }
 
 // A file is read up to the bound and one byte past it, no further, so that a

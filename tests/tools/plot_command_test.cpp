@@ -1,20 +1,24 @@
-// The plot command, run in-process as its main runs it.
+// The plot command, run in-process as its main runs it, and as a process of
+// its own where its main does more.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 #include "platform/host/ht_object.h"
 #include "platform/host/ht_plotter_io.h"
 #include "tests/support/imaging/png_file.h"
+#include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tools/command_line/command_line.h"
 #include "tools/jobcheck/decoder/job_decoder.h"
@@ -320,6 +324,31 @@ TEST_F(PlotCommand, AReportThatCannotBeWrittenFailsThePlot) {
     EXPECT_EQ(run({"--output", output().string(), "--paper", "50x35"}), plot::exit_plot_failed);
     EXPECT_EQ(err_.str(), "plot: cannot write \"" + report.string() + "\": Is a directory\n");
     EXPECT_THAT(out_.str(), Not(HasSubstr("keeps every rule")));
+}
+
+// What the plot tells on the standard output, put on a full disk
+// (/dev/full), fails the command as its own process with one line that says
+// so, after the plot or the help it could not tell; the same with room to
+// write exits 0.
+TEST_F(PlotCommand, WhatCannotBeWrittenToTheStandardOutputFailsThePlot) {
+    const std::string told = folder_.file("told.txt");
+    const std::string err = folder_.file("err.txt");
+    const auto run_command = [&](const std::string& arguments, const std::string& out) {
+        const int status = std::system(
+            ("\"" PLOT_COMMAND "\" " + arguments + " > '" + out + "' 2> '" + err + "'").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    for (const std::string& arguments :
+         {std::string("--help"), "--output '" + output().string() + "' --paper 20x20"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(run_command(arguments, "/dev/full"), plot::exit_plot_failed);
+        EXPECT_EQ(test_support::read_file(err),
+                  "plot: cannot write to the standard output: the disk is full\n");
+        EXPECT_EQ(run_command(arguments, told), plot::exit_plotted);
+        EXPECT_EQ(test_support::read_file(err), "");
+        EXPECT_NE(test_support::read_file(told), "");
+    }
+    EXPECT_TRUE(jobcheck::decode_job_file((output() / "job.prn").string()).valid());
 }
 
 // A white picture sends no rows, yet it is a valid plot: its picture is the

@@ -11,15 +11,19 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace whole_file_test {
 
@@ -29,9 +33,10 @@ using output_files::WholeFile;
 class WholeFileTest : public testing::Test {
   protected:
     // The names in the folder that end as partial files do.
-    std::set<std::string> partials() const {
+    std::set<std::string> partials() const { return partials(folder_.path()); }
+    static std::set<std::string> partials(const fs::path& folder) {
         std::set<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder_.path())) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
             if (name.ends_with(".partial")) {
                 names.insert(name);
@@ -179,28 +184,119 @@ TEST_F(WholeFileTest, ALinkAtTheNameIsReplacedAndWhatItNamesIsLeftAlone) {
 }
 
 // A pipe or a device at the name is written as it stands, leaving no file in
-// its place; a link to one is neither followed nor replaced.
-TEST_F(WholeFileTest, APipeOrDeviceIsWrittenAsItStandsAndALinkToOneIsRefused) {
-    const fs::path pipe = folder_.path() / "stream.fifo";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    int error = 0;
-    EXPECT_TRUE(output_files::write_whole_file(pipe, "stream", 6, error)) << std::strerror(error);
-    char received[16] = {};
-    EXPECT_EQ(::read(reader, received, sizeof received), 6);
-    EXPECT_STREQ(received, "stream");
-    ::close(reader);
-    EXPECT_TRUE(fs::is_fifo(pipe));
-    EXPECT_TRUE(output_files::write_whole_file("/dev/null", "picture", 7, error))
-        << std::strerror(error);
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+// its place, and so is one that the name's links lead to when no one but
+// root and the user can have made them: in a folder of theirs that no one
+// else may write in (/dev/fd/N of bash's process substitution), or their
+// own in a sticky folder. A link to one in a folder others may write, or
+// one whose way leads through such a link, is neither followed nor replaced.
+TEST_F(WholeFileTest, AStreamIsWrittenAsItStandsWhereTheNameOrItsTrustedLinksLead) {
+    const fs::path fifo = folder_.path() / "stream.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_NONBLOCK), 0);
+    const int fifo_reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifo_reader, 0);
+    const fs::path open_folder = folder_.path() / "open";
+    fs::create_directory(open_folder);
+    ASSERT_EQ(::chmod(open_folder.c_str(), 0777), 0);
+    fs::create_symlink("/proc/self/fd", folder_.path() / "fd");
+    fs::create_symlink("/dev/null", folder_.path() / "null");
+    fs::create_symlink(fifo, folder_.path() / "to-fifo");
+    fs::create_symlink("/dev/null", open_folder / "null");
+    fs::create_symlink(fifo, open_folder / "to-fifo");
+    fs::create_symlink(open_folder / "to-fifo", folder_.path() / "through-open");
+    const fs::path sticky_folder = folder_.path() / "sticky";
+    fs::create_directory(sticky_folder);
+    ASSERT_EQ(::chmod(sticky_folder.c_str(), 01777), 0);
+    fs::create_symlink(fifo, sticky_folder / "to-fifo");
+    // Another user's link, where the test may give a link away.
+    const fs::path others_link = sticky_folder / "others-to-fifo";
+    fs::create_symlink(fifo, others_link);
+    const bool given_away = ::lchown(others_link.c_str(), 65534, 65534) == 0;
+    const std::string pipe = "fd/" + std::to_string(ends[1]);
 
-    const fs::path link = folder_.path() / "null";
-    fs::create_symlink("/dev/null", link);
-    EXPECT_FALSE(output_files::write_whole_file(link, "picture", 7, error));
-    EXPECT_EQ(error, ELOOP);
-    EXPECT_TRUE(fs::is_symlink(link));
+    const struct {
+        fs::path name;
+        int reader;
+        bool written;
+    } cases[] = {
+        {fifo, fifo_reader, true},
+        {"/dev/null", -1, true},
+        {folder_.path() / "null", -1, true},
+        {folder_.path() / "to-fifo", fifo_reader, true},
+        {"/dev/" + pipe, ends[0], true},
+        {folder_.path() / pipe, ends[0], true},
+        {sticky_folder / "to-fifo", fifo_reader, true},
+        {open_folder / "null", -1, false},
+        {open_folder / "to-fifo", fifo_reader, false},
+        {folder_.path() / "through-open", fifo_reader, false},
+        {others_link, fifo_reader, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.name == others_link && !given_away) {
+            continue;
+        }
+        struct stat before {};
+        ASSERT_EQ(::lstat(c.name.c_str(), &before), 0);
+        int error = 0;
+        EXPECT_EQ(output_files::write_whole_file(c.name, "stream", 6, error), c.written)
+            << std::strerror(error);
+        EXPECT_EQ(error, c.written ? 0 : ELOOP);
+        if (c.reader >= 0) {
+            char received[16] = {};
+            const ssize_t got = ::read(c.reader, received, sizeof received);
+            if (c.written) {
+                EXPECT_EQ(got, 6);
+                EXPECT_STREQ(received, "stream");
+            } else {
+                EXPECT_LE(got, 0) << "nothing went through the link";
+            }
+        }
+        struct stat after {};
+        ASSERT_EQ(::lstat(c.name.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the name stands for what it stood for";
+    }
+    ::close(fifo_reader);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    EXPECT_THAT(partials(), testing::IsEmpty());
+    EXPECT_THAT(partials(open_folder), testing::IsEmpty());
+    EXPECT_THAT(partials(sticky_folder), testing::IsEmpty());
+}
+
+// A name that leads to the file open as the standard output (/dev/stdout,
+// /dev/fd/1 with the output on a file) is written through the standard
+// output, after what was written there, and stays the link it is. The links
+// here stand in for /dev/stdout and /dev/fd, which a writer that replaced
+// them would take from the whole system.
+TEST_F(WholeFileTest, ANameOfTheStandardOutputIsWrittenThroughIt) {
+    const fs::path output = folder_.path() / "output.txt";
+    fs::create_symlink("/proc/self/fd/1", folder_.path() / "stdout");
+    fs::create_symlink("/proc/self/fd", folder_.path() / "fd");
+    fs::create_symlink(output, folder_.path() / "to-output");
+    for (const fs::path& name :
+         {folder_.path() / "stdout", folder_.path() / "fd" / "1", fs::path("/dev/fd/1"),
+          fs::path("/proc/self/fd/1"), folder_.path() / "to-output"}) {
+        SCOPED_TRACE(name);
+        const int file = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(file, 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int error = 0;
+            const bool written = ::dup2(file, STDOUT_FILENO) == STDOUT_FILENO &&
+                                 ::write(STDOUT_FILENO, "report\n", 7) == 7 &&
+                                 output_files::write_whole_file(name, "picture", 7, error);
+            ::_exit(written ? 0 : error != 0 ? error : 255);
+        }
+        ::close(file);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << std::strerror(WEXITSTATUS(status));
+        EXPECT_EQ(test_support::read_file(output), "report\npicture");
+        EXPECT_TRUE(fs::is_symlink(name));
+    }
     EXPECT_THAT(partials(), testing::IsEmpty());
 }
 
@@ -230,6 +326,150 @@ TEST_F(WholeFileTest, TheNextWriterRemovesAbandonedPartialFilesOfItsNameOnly) {
     EXPECT_TRUE(fs::exists(folder_.path() / ".page.png.4242-7.partial.old"));
 }
 
+// In a shared folder (mode 1777) another user has planted pipes, which it
+// holds locked and reads, files and links at names of partial files: at
+// those a writer that numbered its partial files in turn would take next,
+// and at others of their form. The write takes a name of its own, and
+// nothing planted is removed or changed or receives a byte.
+TEST_F(WholeFileTest, WhatAnotherUserPlantsAtPartialFileNamesIsLeftAlone) {
+    constexpr uid_t other = 65534;
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only a privileged user can act as another user";
+    }
+    const fs::path shared = folder_.path() / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(folder_.path().c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path picture = shared / "out.png";
+    const fs::path precious = folder_.path() / "precious.txt";
+    test_support::write_file(precious, "precious");
+
+    // The number the next partial file of this process would have, were
+    // they numbered in turn.
+    std::uint64_t next = 0;
+    const std::string own = ".out.png." + std::to_string(::getpid()) + "-";
+    {
+        const WholeFile probe(picture);
+        for (const std::string& name : partials(shared)) {
+            next = std::stoull(name.substr(own.size())) + 1;
+        }
+    }
+    enum class Kind { pipe, file, link };
+    std::vector<std::pair<fs::path, Kind>> planted;
+    for (std::uint64_t n = 0; n < 24; ++n) {
+        planted.emplace_back(shared / (own + std::to_string(next + n) + ".partial"),
+                             static_cast<Kind>(n % 3));
+    }
+    for (const Kind kind : {Kind::pipe, Kind::file, Kind::link}) {
+        planted.emplace_back(shared / (".out.png.1-" + std::to_string(planted.size()) + ".partial"),
+                             kind);
+    }
+
+    int ready[2];
+    int done[2];
+    int received[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    ASSERT_EQ(::pipe(received), 0);
+    const pid_t planter = ::fork();
+    if (planter == 0) {
+        if (::setgid(other) != 0 || ::setuid(other) != 0) {
+            ::_exit(2);
+        }
+        std::vector<int> readers;
+        for (const auto& [name, kind] : planted) {
+            int made = -1;
+            switch (kind) {
+            case Kind::pipe:
+                made = ::mkfifo(name.c_str(), 0666) == 0
+                           ? ::open(name.c_str(), O_RDONLY | O_NONBLOCK)
+                           : -1;
+                if (made >= 0 && ::flock(made, LOCK_EX) == 0) {
+                    readers.push_back(made);
+                }
+                break;
+            case Kind::file:
+                made = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                made = made >= 0 && ::write(made, "planted", 7) == 7 ? ::close(made) : -1;
+                break;
+            case Kind::link:
+                made = ::symlink(precious.c_str(), name.c_str());
+                break;
+            }
+            if (made < 0) {
+                ::_exit(3);
+            }
+        }
+        // Reads what came through its pipes once the test is done with them.
+        char byte = 0;
+        std::uint64_t total = 0;
+        if (::write(ready[1], "r", 1) == 1 && ::read(done[0], &byte, 1) == 1) {
+            for (const int reader : readers) {
+                char bytes[4096];
+                ssize_t got = 0;
+                while ((got = ::read(reader, bytes, sizeof bytes)) > 0) {
+                    total += static_cast<std::uint64_t>(got);
+                }
+            }
+        }
+        ::_exit(::write(received[1], &total, sizeof total) == sizeof total ? 0 : 4);
+    }
+    for (const int end : {ready[1], done[0], received[1]}) {
+        ::close(end);
+    }
+    // However the test ends, the planter is let go and waited for.
+    struct Ending {
+        pid_t planter;
+        int ends[3];
+        ~Ending() {
+            for (const int end : ends) {
+                ::close(end);
+            }
+            ::waitpid(planter, nullptr, 0);
+        }
+    } const ending{planter, {ready[0], done[1], received[0]}};
+    char byte = 0;
+    if (::read(ready[0], &byte, 1) != 1) {
+        GTEST_SKIP() << "another user cannot plant files in the temporary folder";
+    }
+
+    int error = 0;
+    EXPECT_TRUE(output_files::write_whole_file(picture, "picture", 7, error))
+        << std::strerror(error);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(picture)));
+    for (const auto& [name, kind] : planted) {
+        SCOPED_TRACE(name);
+        struct stat status {};
+        if (::lstat(name.c_str(), &status) != 0) {
+            ADD_FAILURE() << "removed";
+            continue;
+        }
+        EXPECT_EQ(status.st_uid, other);
+        switch (kind) {
+        case Kind::pipe:
+            EXPECT_TRUE(S_ISFIFO(status.st_mode));
+            break;
+        case Kind::file:
+            EXPECT_TRUE(S_ISREG(status.st_mode));
+            EXPECT_EQ(test_support::read_file(name), "planted");
+            break;
+        case Kind::link:
+            EXPECT_TRUE(S_ISLNK(status.st_mode));
+            break;
+        }
+    }
+    EXPECT_EQ(test_support::read_file(precious), "precious");
+    EXPECT_EQ(partials(shared).size(), planted.size()) << "no partial file of the writer is left";
+
+    std::uint64_t total = 0;
+    EXPECT_EQ(::write(done[1], "d", 1), 1);
+    EXPECT_EQ(::read(received[0], &total, sizeof total), static_cast<ssize_t>(sizeof total));
+    EXPECT_EQ(total, 0u) << "bytes received through the planted pipes";
+    if (fs::is_regular_file(fs::symlink_status(picture))) {
+        EXPECT_EQ(test_support::read_file(picture), "picture");
+    }
+}
+
 TEST(CannotWrite, NamesTheFileAndWhyInOneLine) {
     const struct {
         const char* path;
@@ -241,8 +481,8 @@ TEST(CannotWrite, NamesTheFileAndWhyInOneLine) {
         {"/out/job.prn", EACCES, "cannot write \"/out/job.prn\": Permission denied"},
         {"/out/job.prn", ENOMEM, "cannot write \"/out/job.prn\": memory ran out"},
         {"/out/job.prn", ELOOP,
-         "cannot write \"/out/job.prn\": a link to a device or a pipe stands at the name, and "
-         "links are not followed"},
+         "cannot write \"/out/job.prn\": a link to a device or a pipe stands at the name, and a "
+         "link that others could have planted is not followed"},
         {"/out/a\nb\tc\x1b[2J.png", ENOSPC,
          "cannot write \"/out/a\\nb\\tc\\x1b[2J.png\": the disk is full"},
     };

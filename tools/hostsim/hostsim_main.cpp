@@ -6,8 +6,10 @@
 // LETTER picks the build (f, s, i, e, c, k, j; e by default), N the
 // resolution-colour-memory entry of its description file and the resolution
 // of that entry (0 by default). FOLDER holds the builds (the build tree's
-// plugins folder by default). Exits with 1 and the reason when a step fails,
-// and with 2 when the folder or the build cannot be read or loaded.
+// plugins folder by default). Exits with 1 and the reason when a step fails
+// or the report cannot be written to the standard output, and with 2 when
+// the folder or the build cannot be read or loaded.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -22,6 +24,7 @@
 #include "tools/hostsim/language_build_plugin.h"
 #include "tools/hostsim/plot_builder.h"
 #include "tools/hostsim/plugin_folder.h"
+#include "tools/output_files/whole_file.h"
 
 namespace {
 
@@ -158,9 +161,7 @@ int plot(const Options& options) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     Options options;
     std::string error;
     switch (parse(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
@@ -170,9 +171,11 @@ int main(int argc, char** argv) {
                     "  drives one plot through a language build of the plug-in the way the host "
                     "does\n"
                     "  and tells what the device did at each step\n"
-                    "  exit status 0 when every step passes, 1 when one fails, 2 for bad "
-                    "arguments\n"
-                    "  or a plug-in folder or build that cannot be read or loaded\n");
+                    "  exit status 0 when every step passes, 1 when one fails or the report "
+                    "cannot\n"
+                    "  be written, 2 for bad arguments or a plug-in folder or build that cannot "
+                    "be\n"
+                    "  read or loaded\n");
         return 0;
     case command_line::Parsed::refused:
         std::fputs(command_line::refusal_line("hostsim", error).c_str(), stderr);
@@ -192,4 +195,32 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hostsim: %s\n", exception.what());
     }
     return 1;
+}
+
+// True when all the report was written to the standard output; else false
+// with the errno of the write that failed.
+bool report_written(int& error) {
+    errno = 0;
+    if (std::fflush(stdout) != 0) {
+        error = errno != 0 ? errno : EIO;
+        return false;
+    }
+    // A write that failed before, whose errno is gone.
+    error = EIO;
+    return std::ferror(stdout) == 0;
+}
+
+} // namespace
+
+// The report is the command's whole output: one that cannot be written
+// fails the command.
+int main(int argc, char** argv) {
+    const int status = run(argc, argv);
+    int error = 0;
+    if (!report_written(error)) {
+        std::fprintf(stderr, "hostsim: cannot write the report to the standard output: %s\n",
+                     output_files::write_failure_reason(error).c_str());
+        return status != 0 ? status : 1;
+    }
+    return status;
 }

@@ -2,18 +2,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "platform/win/file_lock.h"
-#include "platform/win/files.h"
 #include "tools/command_line/command_line.h"
+#include "tools/output_files/output_name.h"
 
 namespace output_files {
 
@@ -38,7 +39,7 @@ fs::path folder_of(const fs::path& path) {
     return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
-// "<process>-<n>": digits, a dash, digits.
+// "<process>-<number>": digits, a dash, digits.
 bool is_writer_tag(std::string_view tag) {
     const std::size_t dash = tag.find('-');
     const auto digits = [](std::string_view text) {
@@ -64,26 +65,72 @@ bool names_the_file(const fs::path& path, int descriptor) {
            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
-// Removes the partial file when no writer holds it, and only when the name
-// still stands for the file that was found free.
+// True when a writer of ours could have made the file: a regular file of
+// the user's own. Anything else at a partial file's name (another user's
+// file, a pipe, a link) is left alone, never opened.
+bool made_by_us(const struct stat& status) {
+    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
+}
+
+// Removes the partial file when a writer of ours made it and none holds it,
+// and only when the name still stands for the file that was found free.
 void remove_if_abandoned(const fs::path& partial) {
+    struct stat named {};
+    if (::lstat(partial.c_str(), &named) != 0 || !made_by_us(named)) {
+        return;
+    }
     const int descriptor =
         ::open(partial.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0) {
         return;
     }
     struct stat opened {};
-    if (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) &&
+    if (::fstat(descriptor, &opened) == 0 && made_by_us(opened) &&
         platform::lock_exclusively(descriptor, false) && names_the_file(partial, descriptor)) {
         ::unlink(partial.c_str());
     }
     ::close(descriptor);
 }
 
-// A device, a pipe or a socket: written as it stands, it keeps no file that
-// could be cut short.
-bool is_stream(mode_t mode) {
-    return !S_ISREG(mode) && !S_ISDIR(mode) && !S_ISLNK(mode);
+// A number no one can foretell, for a partial file's name that another user
+// cannot take first; false with errno set when the system gives none.
+bool unforeseeable_number(std::uint64_t& number) {
+    ssize_t got = 0;
+    while ((got = ::getrandom(&number, sizeof number, 0)) < 0 && errno == EINTR) {
+    }
+    return got == static_cast<ssize_t>(sizeof number);
+}
+
+// A stdio file that writes to the open descriptor; null, with the
+// descriptor closed, when none can be made.
+std::FILE* written(int descriptor) {
+    std::FILE* file = descriptor >= 0 ? ::fdopen(descriptor, "wb") : nullptr;
+    if (file == nullptr && descriptor >= 0) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+    }
+    return file;
+}
+
+// The stream at the name, or the stream or open file its trusted links lead
+// to, opened as it stands without waiting for the reader of a pipe; a link
+// is followed only when the name was found to be one.
+std::FILE* open_stream(const fs::path& path, bool through_link) {
+    const int follow = through_link ? 0 : O_NOFOLLOW;
+    const int descriptor =
+        ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | follow);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+        return nullptr;
+    }
+    return written(descriptor);
 }
 
 // Flushes the folder's entries to the disk, so that the new name survives a
@@ -109,56 +156,80 @@ WholeFile::WholeFile(fs::path path) noexcept {
         fail(ENOMEM);
         return;
     }
-    struct stat named {};
-    struct stat target {};
-    const bool exists = ::lstat(m_path.c_str(), &named) == 0;
-    if (exists && is_stream(named.st_mode)) {
-        m_file = platform::open_native_file(m_path.c_str(), "wb");
-        if (m_file == nullptr) {
-            fail(errno);
-        }
-        return;
-    }
-    // A link to a file is replaced like a file; one to a stream is neither
-    // followed nor replaced.
-    if (exists && S_ISLNK(named.st_mode) && ::stat(m_path.c_str(), &target) == 0 &&
-        is_stream(target.st_mode)) {
+    switch (destination_of(m_path)) {
+    case Destination::stream:
+        m_file = open_stream(m_path, false);
+        break;
+    case Destination::linked_stream:
+        m_file = open_stream(m_path, true);
+        break;
+    case Destination::standard_output:
+        m_file = written(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
+        break;
+    case Destination::refused_link:
         fail(ELOOP);
         return;
-    }
-    // A partial file that a writer of the same name removed as abandoned
-    // before it was locked is made anew.
-    for (int attempt = 0; attempt < 3 && m_file == nullptr && ok(); ++attempt) {
+    case Destination::file:
         open_partial();
+        return;
     }
     if (m_file == nullptr) {
-        fail(ENOENT);
+        fail(errno);
     }
 }
 
 void WholeFile::open_partial() noexcept {
-    static std::atomic<unsigned long> written{0};
-    try {
-        remove_abandoned_partials(m_path);
-        m_partial = folder_of(m_path) / (partial_prefix(m_path) + std::to_string(::getpid()) + "-" +
-                                         std::to_string(++written) + std::string(partial_suffix));
-    } catch (...) {
-        fail(ENOMEM);
-        return;
+    // A name that another user took first is given up for another, and so is
+    // a partial file that a writer of the same name removed as abandoned
+    // before it was locked.
+    constexpr int attempts = 16;
+    int given_up = 0;
+    for (int attempt = 0; attempt < attempts && m_file == nullptr && ok(); ++attempt) {
+        std::uint64_t number = 0;
+        if (!unforeseeable_number(number)) {
+            fail(errno);
+            return;
+        }
+        try {
+            remove_abandoned_partials(m_path);
+            m_partial =
+                folder_of(m_path) / (partial_prefix(m_path) + std::to_string(::getpid()) + "-" +
+                                     std::to_string(number) + std::string(partial_suffix));
+        } catch (...) {
+            fail(ENOMEM);
+            return;
+        }
+        // Always a new file: never one that stands at the name, whatever it
+        // is, nor what a link there names.
+        const int descriptor =
+            ::open(m_partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (descriptor < 0) {
+            given_up = errno;
+            m_partial.clear();
+            if (given_up != EEXIST) {
+                fail(given_up);
+            }
+            continue;
+        }
+        m_file = written(descriptor);
+        if (m_file == nullptr) {
+            fail(errno);
+            ::unlink(m_partial.c_str());
+            m_partial.clear();
+            return;
+        }
+        // Tells the next writer that this partial file is not abandoned; one
+        // that found it before the lock may have removed it.
+        platform::lock_exclusively(::fileno(m_file), false);
+        if (!names_the_file(m_partial, ::fileno(m_file))) {
+            std::fclose(m_file);
+            m_file = nullptr;
+            m_partial.clear();
+            given_up = ENOENT;
+        }
     }
-    m_file = platform::open_native_file(m_partial.c_str(), "wb");
     if (m_file == nullptr) {
-        fail(errno);
-        m_partial.clear();
-        return;
-    }
-    // Tells the next writer that this partial file is not abandoned; one
-    // that found it before the lock may have removed it.
-    platform::lock_exclusively(::fileno(m_file), false);
-    if (!names_the_file(m_partial, ::fileno(m_file))) {
-        std::fclose(m_file);
-        m_file = nullptr;
-        m_partial.clear();
+        fail(given_up);
     }
 }
 
@@ -256,7 +327,8 @@ std::string write_failure_reason(int error) {
     case ENOMEM:
         return "memory ran out";
     case ELOOP:
-        return "a link to a device or a pipe stands at the name, and links are not followed";
+        return "a link to a device or a pipe stands at the name, and a link that others could "
+               "have planted is not followed";
     default:
         return std::strerror(error);
     }

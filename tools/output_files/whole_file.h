@@ -1,19 +1,22 @@
 #pragma once
 
 // A file the commands produce, written whole or not at all. The bytes go to
-// a partial file beside it, ".<name>.<process>-<n>.partial", made afresh by
-// the platform's file layer (never through a link at its name) and held by
-// an flock while it is written. Only when every byte is written is it
-// flushed to the disk and renamed to the file's name, which replaces what
-// stood there (a link included, never what the link names). So the name
-// holds either what it held before or the whole new file, never part of
-// one, whatever stops the writer. A partial file that is not made whole is
-// removed; one left by a writer that was killed is removed by the next
+// a partial file beside it, ".<name>.<process>-<random number>.partial",
+// always made new (never a file, pipe or link that stands at its name; a
+// name taken is given up for another), under a name no one can foretell,
+// and held by an flock while it is written. Only when every byte is written
+// is it flushed to the disk and renamed to the file's name, which replaces
+// what stood there (a link included, never what the link names). So the
+// name holds either what it held before or the whole new file, never part
+// of one, whatever stops the writer. A partial file that is not made whole
+// is removed; one left by a writer that was killed is removed by the next
 // writer of the same name.
 //
-// A device, a pipe or a socket at the name is written as it stands, as the
-// file layer writes it; a link to one of them is refused (ELOOP), since it
-// could neither be followed safely nor replaced.
+// A name that stands for a stream is written as that stream (see
+// output_name.h): a device, a pipe or a socket at the name, or one that the
+// name's links lead to when no one but root and the user can have made or
+// replaced them (/dev/stdout, /dev/fd/N); a link that another user could
+// have planted is not followed to one (ELOOP).
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +27,8 @@ namespace output_files {
 class WholeFile {
   public:
     // Makes the partial file, after removing those that interrupted writers
-    // of the same name left; see ok() and error().
+    // of the same name left, or opens the stream the name stands for; see
+    // ok() and error().
     explicit WholeFile(std::filesystem::path path) noexcept;
     // Removes the partial file unless it was committed.
     ~WholeFile();
@@ -57,8 +61,9 @@ class WholeFile {
 };
 
 // Removes the partial files that writers of the file at path left behind
-// when they were stopped: those no live writer holds. Nothing else is
-// touched; a failure to remove one is no error.
+// when they were stopped: those of the user's own that no live writer
+// holds. Nothing else is touched, another user's file at a partial file's
+// name least of all; a failure to remove one is no error.
 void remove_abandoned_partials(const std::filesystem::path& path) noexcept;
 
 // The file written whole with the bytes; false with the errno of the failed

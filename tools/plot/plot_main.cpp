@@ -7,9 +7,24 @@
 
 #include <unistd.h>
 
+#include "tools/jobcheck/decoder/report_output.h"
+#include "tools/output_files/whole_file.h"
 #include "tools/plot/plot_run.h"
 
+// Progress and results go to the standard output; what cannot be written
+// there fails the plot, as a file it cannot write does.
 int main(int argc, char** argv) {
-    return plot::run_plot_command(std::vector<std::string>(argv + 1, argv + argc), std::cout,
-                                  std::cerr, isatty(STDOUT_FILENO) != 0);
+    jobcheck::ReportOutput console(STDOUT_FILENO);
+    std::ostream out(&console);
+    // A failure shows after the progress told before it.
+    std::cerr.tie(&out);
+    const int status = plot::run_plot_command(std::vector<std::string>(argv + 1, argv + argc), out,
+                                              std::cerr, isatty(STDOUT_FILENO) != 0);
+    std::cerr.tie(nullptr);
+    if (!console.close()) {
+        std::cerr << "plot: cannot write to the standard output: "
+                  << output_files::write_failure_reason(console.error()) << '\n';
+        return status != plot::exit_plotted ? status : plot::exit_plot_failed;
+    }
+    return status;
 }
