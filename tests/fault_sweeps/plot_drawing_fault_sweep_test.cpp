@@ -1,0 +1,121 @@
+// The plot command while each allocation of its drawing fails in turn: the
+// allocations of the host's drawing, of the drawing actions, of the image
+// action's temporary strip image (its pixel memory too) and of its paste into
+// the page. A plot that exits 0 gives the same page as a plot without the
+// fault, never one with part of its picture missing; a plot that fails says
+// that memory ran out during the drawing.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/device/page_end_fixture.h"
+#include "tests/fault_sweeps/fault_injection.h"
+#include "tests/support/platform/temp_folder.h"
+#include "tools/jobcheck/decoder/job_decoder.h"
+#include "tools/plot/plot_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The plot's progress, taken in without allocating, so that every plot of
+// the sweep makes the same allocations in the same order. While it counts, it
+// notes the allocations made up to the line "plot: drawing" and those from
+// there to the line "plot: page end".
+class Progress : public std::streambuf {
+  public:
+    explicit Progress(bool counting) : m_counting(counting) {}
+
+    std::uint64_t before_drawing = 0;
+    std::uint64_t while_drawing = 0;
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (c == '\n') {
+            const std::string_view line(m_line, m_length);
+            if (m_counting && line == "plot: drawing") {
+                before_drawing = allocations_counted();
+            } else if (m_counting && line == "plot: page end") {
+                while_drawing = allocations_counted();
+            }
+            m_length = 0;
+        } else if (c != traits_type::eof() && m_length < sizeof m_line) {
+            m_line[m_length++] = traits_type::to_char_type(c);
+        }
+        return traits_type::not_eof(c);
+    }
+
+  private:
+    // The allocations since the count began, which begins again.
+    static std::uint64_t allocations_counted() {
+        const std::uint64_t seen = fault_injection::stop().seen;
+        fault_injection::fail_nth(fault_injection::Fault::allocation, UINT64_MAX);
+        return seen;
+    }
+
+    bool m_counting;
+    char m_line[256] = {};
+    std::size_t m_length = 0;
+};
+
+// The job's bytes with the date left out, or none without a job.
+std::vector<std::uint8_t> page_of(const fs::path& output) {
+    if (!fs::exists(output / "job.prn")) {
+        return {};
+    }
+    return page_end_fixture::without_date(jobcheck::decode_job_file((output / "job.prn").string()));
+}
+
+TEST(PlotDrawingFaultSweep, EveryFailedAllocationOfTheDrawingEndsThePlotOrLeavesThePageWhole) {
+    const test_support::TempFolder folder;
+    const fs::path output = folder.path() / "out";
+    // A page of 3 x 3 mm: the smallest that holds the whole sample drawing, its
+    // picture from an image source among it, in a few dozen dots each way.
+    const std::vector<std::string> arguments = {"--output", output.string(), "--paper", "3x3"};
+    std::ostringstream unused;
+    // The first plot of the process fills caches that later plots find filled.
+    ASSERT_EQ(plot::run_plot_command(arguments, unused, unused), plot::exit_plotted);
+
+    Progress counting(true);
+    std::ostream counted(&counting);
+    fault_injection::fail_nth(fault_injection::Fault::allocation, UINT64_MAX);
+    ASSERT_EQ(plot::run_plot_command(arguments, counted, unused), plot::exit_plotted);
+    fault_injection::stop();
+    const std::uint64_t first = counting.before_drawing + 1;
+    const std::uint64_t last = counting.before_drawing + counting.while_drawing;
+    ASSERT_GT(last, first);
+    const std::vector<std::uint8_t> whole_page = page_of(output);
+    ASSERT_FALSE(whole_page.empty());
+
+    int failed_plots = 0;
+    for (std::uint64_t n = first; n <= last; ++n) {
+        SCOPED_TRACE(testing::Message()
+                     << "allocation " << n << " (" << first << " to " << last << " draw)");
+        Progress progress(false);
+        std::ostream out(&progress);
+        std::ostringstream err;
+        fault_injection::fail_nth(fault_injection::Fault::allocation, n);
+        const int status = plot::run_plot_command(arguments, out, err);
+        ASSERT_TRUE(fault_injection::stop().failed);
+        if (status == plot::exit_plotted) {
+            EXPECT_TRUE(page_of(output) == whole_page) << "a page unlike the page drawn whole";
+        } else {
+            ++failed_plots;
+            EXPECT_EQ(status, plot::exit_plot_failed);
+            EXPECT_EQ(err.str(), "plot: memory ran out during drawing\n");
+        }
+        if (HasFailure()) {
+            break;
+        }
+    }
+    EXPECT_GT(failed_plots, 0);
+}
+
+} // namespace
