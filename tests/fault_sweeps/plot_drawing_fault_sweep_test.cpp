@@ -1,9 +1,10 @@
-// The plot command while each allocation of its drawing fails in turn: the
-// allocations of the host's drawing, of the drawing actions, of the image
-// action's temporary strip image (its pixel memory too) and of its paste into
-// the page. A plot that exits 0 gives the same page as a plot without the
-// fault, never one with part of its picture missing; a plot that fails says
-// that memory ran out during the drawing.
+// The plot command while each allocation of its drawing fails in turn, for
+// the sample drawing and for a picture of one's own: the allocations of the
+// host's drawing, of the drawing actions, of the image action's temporary
+// strip image (its pixel memory too) and of its paste into the page. A plot
+// that exits 0 gives the same page as a plot without the fault, never one
+// with part of its picture missing; a plot that fails says that memory ran
+// out during the drawing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 #include "tests/device/page_end_fixture.h"
 #include "tests/fault_sweeps/fault_injection.h"
+#include "tests/support/imaging/png_file.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tools/jobcheck/decoder/job_decoder.h"
 #include "tools/plot/plot_run.h"
@@ -73,12 +75,26 @@ std::vector<std::uint8_t> page_of(const fs::path& output) {
     return page_end_fixture::without_date(jobcheck::decode_job_file((output / "job.prn").string()));
 }
 
-TEST(PlotDrawingFaultSweep, EveryFailedAllocationOfTheDrawingEndsThePlotOrLeavesThePageWhole) {
-    const test_support::TempFolder folder;
-    const fs::path output = folder.path() / "out";
-    // A page of 3 x 3 mm: the smallest that holds the whole sample drawing, its
-    // picture from an image source among it, in a few dozen dots each way.
-    const std::vector<std::string> arguments = {"--output", output.string(), "--paper", "3x3"};
+// A picture of the user's own, 16 x 16 pixels of many colours: the smallest
+// paper that a picture's size gives is 1 mm each way.
+void write_picture(const fs::path& path) {
+    test_support::PngSamples picture;
+    picture.width = 16;
+    picture.height = 16;
+    picture.colour_type = PNG_COLOR_TYPE_RGB;
+    for (std::uint32_t row = 0; row < picture.height; ++row) {
+        for (std::uint32_t column = 0; column < picture.width; ++column) {
+            picture.samples.insert(picture.samples.end(),
+                                   {static_cast<std::uint16_t>(column * 16),
+                                    static_cast<std::uint16_t>(row * 16),
+                                    static_cast<std::uint16_t>((column + row) * 8)});
+        }
+    }
+    test_support::write_png_file(path.string(), picture);
+}
+
+// Fails each allocation of the drawing of the plot in turn.
+void sweep_drawing(const std::vector<std::string>& arguments, const fs::path& output) {
     std::ostringstream unused;
     // The first plot of the process fills caches that later plots find filled.
     ASSERT_EQ(plot::run_plot_command(arguments, unused, unused), plot::exit_plotted);
@@ -111,11 +127,36 @@ TEST(PlotDrawingFaultSweep, EveryFailedAllocationOfTheDrawingEndsThePlotOrLeaves
             EXPECT_EQ(status, plot::exit_plot_failed);
             EXPECT_EQ(err.str(), "plot: memory ran out during drawing\n");
         }
+        if (testing::Test::HasFailure()) {
+            return;
+        }
+    }
+    EXPECT_GT(failed_plots, 0);
+}
+
+TEST(PlotDrawingFaultSweep, EveryFailedAllocationOfTheDrawingEndsThePlotOrLeavesThePageWhole) {
+    const test_support::TempFolder folder;
+    const fs::path output = folder.path() / "out";
+    const fs::path picture = folder.path() / "picture.png";
+    write_picture(picture);
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+    } plots[] = {
+        // A page of 3 x 3 mm: the smallest that holds the whole sample
+        // drawing, its picture from an image source among it, in a few dozen
+        // dots each way.
+        {"sample drawing", {"--output", output.string(), "--paper", "3x3"}},
+        // A picture of one's own goes to the page through an image source alone.
+        {"picture", {"--output", output.string(), "--image", picture.string()}},
+    };
+    for (const auto& plot : plots) {
+        SCOPED_TRACE(plot.name);
+        sweep_drawing(plot.arguments, output);
         if (HasFailure()) {
             break;
         }
     }
-    EXPECT_GT(failed_plots, 0);
 }
 
 } // namespace
