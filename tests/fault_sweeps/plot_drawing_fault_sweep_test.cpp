@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/standard_drawing.h"
 #include "tests/device/page_end_fixture.h"
 #include "tests/fault_sweeps/fault_injection.h"
 #include "tests/support/imaging/png_file.h"
@@ -27,25 +28,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The plot's progress, taken in without allocating, so that every plot of
-// the sweep makes the same allocations in the same order. While it counts, it
-// notes the allocations made up to the line "plot: drawing" and those from
-// there to the line "plot: page end".
-class Progress : public std::streambuf {
+// The plot's progress, which it takes in without allocating. From the line
+// "plot: drawing" on it fails the n-th allocation of the plot, or, for n 0,
+// counts the allocations up to the line "plot: page end". Counted from the
+// drawing's start, the allocations are the same in every plot, whatever the
+// names of the files written before it.
+class DrawingAllocations : public std::streambuf {
   public:
-    explicit Progress(bool counting) : m_counting(counting) {}
+    explicit DrawingAllocations(std::uint64_t n) : m_n(n) {}
 
-    std::uint64_t before_drawing = 0;
-    std::uint64_t while_drawing = 0;
+    // The allocations of the drawing, when counted.
+    std::uint64_t counted() const { return m_counted; }
 
   protected:
     int_type overflow(int_type c) override {
         if (c == '\n') {
             const std::string_view line(m_line, m_length);
-            if (m_counting && line == "plot: drawing") {
-                before_drawing = allocations_counted();
-            } else if (m_counting && line == "plot: page end") {
-                while_drawing = allocations_counted();
+            if (line == "plot: drawing") {
+                fault_injection::fail_nth(fault_injection::Fault::allocation,
+                                          m_n == 0 ? UINT64_MAX : m_n);
+            } else if (line == "plot: page end" && m_n == 0) {
+                m_counted = fault_injection::stop().seen;
             }
             m_length = 0;
         } else if (c != traits_type::eof() && m_length < sizeof m_line) {
@@ -55,14 +58,8 @@ class Progress : public std::streambuf {
     }
 
   private:
-    // The allocations since the count began, which begins again.
-    static std::uint64_t allocations_counted() {
-        const std::uint64_t seen = fault_injection::stop().seen;
-        fault_injection::fail_nth(fault_injection::Fault::allocation, UINT64_MAX);
-        return seen;
-    }
-
-    bool m_counting;
+    std::uint64_t m_n;
+    std::uint64_t m_counted = 0;
     char m_line[256] = {};
     std::size_t m_length = 0;
 };
@@ -99,25 +96,24 @@ void sweep_drawing(const std::vector<std::string>& arguments, const fs::path& ou
     // The first plot of the process fills caches that later plots find filled.
     ASSERT_EQ(plot::run_plot_command(arguments, unused, unused), plot::exit_plotted);
 
-    Progress counting(true);
+    DrawingAllocations counting(0);
     std::ostream counted(&counting);
-    fault_injection::fail_nth(fault_injection::Fault::allocation, UINT64_MAX);
+    // The host's record of its standard drawing grows with every plot of the
+    // process; cleared, it grows the same way in each.
+    standard_drawing::clear();
     ASSERT_EQ(plot::run_plot_command(arguments, counted, unused), plot::exit_plotted);
-    fault_injection::stop();
-    const std::uint64_t first = counting.before_drawing + 1;
-    const std::uint64_t last = counting.before_drawing + counting.while_drawing;
-    ASSERT_GT(last, first);
+    const std::uint64_t allocations = counting.counted();
+    ASSERT_GT(allocations, 0u);
     const std::vector<std::uint8_t> whole_page = page_of(output);
     ASSERT_FALSE(whole_page.empty());
 
     int failed_plots = 0;
-    for (std::uint64_t n = first; n <= last; ++n) {
-        SCOPED_TRACE(testing::Message()
-                     << "allocation " << n << " (" << first << " to " << last << " draw)");
-        Progress progress(false);
+    for (std::uint64_t n = 1; n <= allocations; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << allocations);
+        DrawingAllocations progress(n);
         std::ostream out(&progress);
         std::ostringstream err;
-        fault_injection::fail_nth(fault_injection::Fault::allocation, n);
+        standard_drawing::clear();
         const int status = plot::run_plot_command(arguments, out, err);
         ASSERT_TRUE(fault_injection::stop().failed);
         if (status == plot::exit_plotted) {
