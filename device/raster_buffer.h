@@ -41,10 +41,10 @@ class Raster_Buffer {
     bool is_valid() const noexcept;
 
     // The rows of the region of the image's full size whose top-left pixel is
-    // (x, y), cut to the image, from the top; null when there is no image or
-    // nothing of the region lies inside it. The buffer keeps the provider
-    // until the next call or until the image is released: callers do not free
-    // it.
+    // (x, y), cut to the image, from the top; null when there is no image,
+    // nothing of the region lies inside it or memory runs out. The buffer
+    // keeps the provider until the next call or until the image is released:
+    // callers do not free it.
     Atil::RowProviderInterface* get_row_reader(std::int32_t x, std::int32_t y) noexcept;
 
     // Deletes the image and its context. Harmless when there is none.

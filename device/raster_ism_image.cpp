@@ -3,6 +3,12 @@
 // drawn straight into the page (32-bit pixels that are not transparent, or
 // 2-bit codes) or built in a temporary image that is pasted into the page
 // whole. Nothing is written outside the page image.
+//
+// Memory that runs out while the image is drawn (the row buffer, the clip
+// outline, the temporary image, its context, its row reader or the paste)
+// ends the drawing with the error that it was not made, so that no page goes
+// on with part of its picture missing; a strip that the source does not
+// deliver ends the drawing quietly.
 #include "device/raster_ism_image.h"
 
 #include <algorithm>
@@ -88,9 +94,14 @@ class StripDrawer {
     void choose_form();
     void copy_clip_outline();
     // Makes the temporary image usable for a strip of the given rows; false
-    // when it cannot be.
+    // when it cannot be. Throws the error that the drawing was not made when
+    // memory runs out.
     bool prepare_temporary(std::int64_t rows, bool full_strip);
+    // Pastes the temporary image into the page at the strip's top-left pixel.
+    void paste_temporary(std::int64_t top_row);
     void draw_strip(const Ism_Strip& strip, std::int64_t rows, std::int64_t remaining);
+    // Gives a received strip back to the source.
+    void give_back(Ism_Strip* strip);
     void draw_direct_rgb32(const std::uint8_t* data, std::int64_t page_row);
     void draw_direct_two_bit(const std::uint8_t* data, std::int64_t page_row);
     // Copies a 32-bit data row into the row buffer with black and white exchanged.
@@ -252,16 +263,25 @@ void StripDrawer::draw() {
         }
         const bool failed = strip->error != 0 || strip->second_error != 0;
         if (!failed) {
-            draw_strip(*strip, rows, remaining);
+            try {
+                draw_strip(*strip, rows, remaining);
+            } catch (...) {
+                give_back(strip);
+                throw;
+            }
         }
-        m_source.busy = 0;
-        if (m_source.release != nullptr) {
-            m_source.release(strip, m_source.user_data, m_source.context);
-        }
+        give_back(strip);
         if (failed) {
             return;
         }
         remaining -= rows;
+    }
+}
+
+void StripDrawer::give_back(Ism_Strip* strip) {
+    m_source.busy = 0;
+    if (m_source.release != nullptr) {
+        m_source.release(strip, m_source.user_data, m_source.context);
     }
 }
 
@@ -287,9 +307,18 @@ bool StripDrawer::prepare_temporary(std::int64_t rows, bool full_strip) {
             break;
         }
     }
-    if (!m_temporary.m_image || !m_temporary.is_valid() || !m_temporary.m_image_context) {
+    // Without an image or its context memory ran out; an image that reports
+    // itself unusable only ends the drawing.
+    if (!m_temporary.m_image) {
+        throw_drawing_not_made(method_label::draw_dci_ism_image);
+    }
+    if (!m_temporary.is_valid()) {
         m_temporary.release_image();
         return false;
+    }
+    if (!m_temporary.m_image_context) {
+        m_temporary.release_image();
+        throw_drawing_not_made(method_label::draw_dci_ism_image);
     }
     return true;
 }
@@ -318,17 +347,29 @@ void StripDrawer::draw_strip(const Ism_Strip& strip, std::int64_t rows, std::int
             break;
         }
     }
+    if (is_temporary(m_form)) {
+        paste_temporary(top_row);
+    }
+}
+
+void StripDrawer::paste_temporary(std::int64_t top_row) {
     Atil::Image* page = m_device.page_image();
-    if (!is_temporary(m_form) || page == nullptr || top_row < INT32_MIN || top_row > INT32_MAX) {
+    if (page == nullptr || top_row < INT32_MIN || top_row > INT32_MAX) {
         return;
     }
+    // The temporary image exists, so a missing reader means that memory ran out.
     Atil::RowProviderInterface* strip_rows = m_temporary.get_row_reader(0, 0);
-    if (strip_rows != nullptr) {
+    if (strip_rows == nullptr) {
+        throw_drawing_not_made(method_label::draw_dci_ism_image);
+    }
+    try {
         // The paste flag is set for 8-bit strips only.
         page->paste(
             *strip_rows,
             Atil::Offset{static_cast<std::int32_t>(m_x), static_cast<std::int32_t>(top_row)},
             m_form == StripForm::index8_temporary);
+    } catch (const std::bad_alloc&) {
+        throw_drawing_not_made(method_label::draw_dci_ism_image);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,7 +46,13 @@ bool is_unassigned_1252(unsigned value) {
 
 class Iconv {
   public:
-    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    // Throws std::bad_alloc when the converter's set-up runs out of memory;
+    // a pair of code pages that has no converter leaves it not ok().
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (!ok() && errno == ENOMEM) {
+            throw std::bad_alloc();
+        }
+    }
     ~Iconv() {
         if (ok()) {
             iconv_close(cd_);

@@ -35,7 +35,8 @@ unsigned GetACP() noexcept;
 namespace platform {
 
 // 8-bit text in the code page as UTF-16 (invalid bytes as '?'); empty when
-// the code page is not one of the above.
+// the code page is not one of the above. Throws std::bad_alloc when memory
+// runs out.
 std::u16string widened(unsigned code_page, std::string_view bytes);
 
 // Sets the process's ANSI code page (1252 until set), as the machine's

@@ -144,10 +144,14 @@ Ism_Strip* HT_Image_Source::on_request(Ism_Request* request, void* user_data, vo
 
 void HT_Image_Source::on_release(Ism_Strip* strip, void* user_data, void*) {
     auto& source = *static_cast<HT_Image_Source*>(user_data);
-    source.m_releases.push_back(source.m_record.busy);
     std::erase_if(source.m_out, [strip](const std::unique_ptr<Delivered>& delivered) {
         return &delivered->strip == strip;
     });
+    try {
+        source.m_releases.push_back(source.m_record.busy);
+    } catch (...) {
+        // The record is a test aid: taking the strip back does not depend on it.
+    }
 }
 
 Ism_Strip* HT_Image_Source::deliver(const Ism_Request& request) {

@@ -4,8 +4,10 @@
 // the plot: the shoebox of every definition made for the plot refers to the
 // same one, so that the device reaches the host's job status and output name
 // through its own definition. The job status answers the device's cancel
-// query and takes its reports; the stand-in answers as a test scripts it and
-// logs every code it is given.
+// query and takes its reports; the stand-in answers as a test scripts it,
+// counts the cancel queries and logs every other code it is given. A page
+// asks once per drawn dot, so the queries are only counted: the record stays
+// small however large the page.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,19 +26,21 @@ class HT_Job_Status : public HT_Object {
     virtual int op(std::int32_t code);
 
     // The cancel query number n (1 = the first) and every later one answer 1.
-    void cancel_from_query(int n);
+    void cancel_from_query(std::int64_t n);
     // Only the cancel query number n answers 1.
-    void cancel_at_query(int n);
+    void cancel_at_query(std::int64_t n);
+    // Counts on as if n cancel queries had been asked already.
+    void count_cancel_queries_from(std::int64_t n);
 
-    // Every code given, in order.
+    // Every code given other than the cancel query, in order.
     const std::vector<std::int32_t>& codes() const { return m_codes; }
-    int cancel_queries() const { return m_cancel_queries; }
+    std::int64_t cancel_queries() const { return m_cancel_queries; }
 
   private:
     std::vector<std::int32_t> m_codes;
-    int m_cancel_queries = 0;
-    int m_cancel_from = 0;
-    int m_cancel_at = 0;
+    std::int64_t m_cancel_queries = 0;
+    std::int64_t m_cancel_from = 0;
+    std::int64_t m_cancel_at = 0;
 };
 
 class HT_Plot_Job : public HT_Object {

@@ -1,5 +1,8 @@
 #include "platform/host/ht_smart_pointer.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <unordered_map>
 
 namespace smart_pointer_pool {
@@ -10,6 +13,29 @@ std::unordered_map<const void*, long>& counts() {
     return pool;
 }
 
+// The objects of which a reference went uncounted for want of memory: their
+// counts fall short, so no drop of a reference destroys them. Held without
+// allocating; when it is full, no object is destroyed any more.
+struct Uncounted {
+    std::array<const void*, 4096> objects{};
+    std::size_t size = 0;
+    bool overflowed = false;
+
+    void add(const void* object) noexcept {
+        if (size == objects.size()) {
+            overflowed = true;
+        } else {
+            objects[size++] = object;
+        }
+    }
+    bool holds(const void* object) const noexcept {
+        const auto end = objects.begin() + static_cast<std::ptrdiff_t>(size);
+        return overflowed || std::find(objects.begin(), end, object) != end;
+    }
+};
+
+Uncounted g_uncounted;
+
 } // namespace
 
 void add_reference(const void* object) noexcept {
@@ -18,6 +44,7 @@ void add_reference(const void* object) noexcept {
     } catch (...) {
         // Without room for the count the reference stays uncounted; the
         // object is then kept alive rather than destroyed early.
+        g_uncounted.add(object);
     }
 }
 
@@ -30,7 +57,7 @@ bool drop_reference(const void* object) noexcept {
         return false;
     }
     counts().erase(found);
-    return true;
+    return !g_uncounted.holds(object);
 }
 
 long reference_count(const void* object) noexcept {

@@ -8,8 +8,11 @@
 
 namespace smart_pointer_pool {
 
+// Counts one reference more. Without memory for the count the reference
+// goes uncounted, and the object is then never destroyed.
 void add_reference(const void* object) noexcept;
-// Drops one reference; true when it was the last one.
+// Drops one reference; true when it was the last one and no reference to the
+// object ever went uncounted.
 bool drop_reference(const void* object) noexcept;
 // References held in the pool for the object (0 when it holds none).
 long reference_count(const void* object) noexcept;

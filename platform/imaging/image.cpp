@@ -84,16 +84,13 @@ std::unique_ptr<RowProviderInterface> Image::rowProvider(const Size& size,
         new (std::nothrow) ImageRowProvider(pixelRows(), topLeft, region));
 }
 
-void Image::paste(RowProviderInterface& rows, const Offset& at, bool flag) noexcept {
+void Image::paste(RowProviderInterface& rows, const Offset& at, bool flag) {
     Instrumentation::countPaste(flag);
     if (rows.bitsPerPixel() != m_model->bitsPerPixel()) {
         return;
     }
     const std::size_t bytes = rows.rowBytes();
-    const std::unique_ptr<std::uint8_t[]> row(new (std::nothrow) std::uint8_t[bytes]);
-    if (!row) {
-        return;
-    }
+    const std::unique_ptr<std::uint8_t[]> row(new std::uint8_t[bytes]);
     m_untouched = false;
     const std::int32_t width = rows.size().width;
     for (std::int64_t y = at.y; rows.getNextRow(row.get(), bytes); ++y) {

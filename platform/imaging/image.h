@@ -46,7 +46,9 @@ class Image {
     // row's first pixel at `at`; what falls outside the image is dropped.
     // Rows of another pixel depth are not pasted. The flag changes nothing
     // here: the test controls count the pastes given each value of it.
-    void paste(RowProviderInterface& rows, const Offset& at, bool flag) noexcept;
+    // Throws std::bad_alloc, having pasted nothing, when the memory of a row
+    // cannot be had.
+    void paste(RowProviderInterface& rows, const Offset& at, bool flag);
 
   private:
     PixelRows pixelRows() const noexcept;

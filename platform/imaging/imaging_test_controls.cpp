@@ -7,6 +7,7 @@ namespace {
 // The host draws on one thread, and so does everything that uses the
 // stand-in.
 int g_imagesBeforeFailure = -1;
+bool (*g_imageMemoryRefused)() noexcept = nullptr;
 bool g_contextsFail = false;
 bool g_imagesInvalid = false;
 int g_liveImages = 0;
@@ -22,6 +23,10 @@ void failImagesAfter(int count) noexcept {
     g_imagesBeforeFailure = count;
 }
 
+void refuseImageMemoryWhen(bool (*refused)() noexcept) noexcept {
+    g_imageMemoryRefused = refused;
+}
+
 void failContexts(bool fail) noexcept {
     g_contextsFail = fail;
 }
@@ -32,6 +37,7 @@ void reportImagesInvalid(bool invalid) noexcept {
 
 void reset() noexcept {
     g_imagesBeforeFailure = -1;
+    g_imageMemoryRefused = nullptr;
     g_contextsFail = false;
     g_imagesInvalid = false;
 }
@@ -57,14 +63,13 @@ int pastesFlagged(bool flag) noexcept {
 namespace Atil::Instrumentation {
 
 bool imageAllocationRefused() noexcept {
-    if (g_imagesBeforeFailure < 0) {
-        return false;
-    }
     if (g_imagesBeforeFailure == 0) {
         return true;
     }
-    --g_imagesBeforeFailure;
-    return false;
+    if (g_imagesBeforeFailure > 0) {
+        --g_imagesBeforeFailure;
+    }
+    return g_imageMemoryRefused != nullptr && g_imageMemoryRefused();
 }
 
 bool contextCreationRefused() noexcept {

@@ -9,6 +9,11 @@ namespace Atil::TestControls {
 // Lets the next `count` image constructions succeed and makes every one after
 // them fail as when memory runs out; a negative count turns this off.
 void failImagesAfter(int count) noexcept;
+// Asks the function at every image construction, after the count of
+// failImagesAfter, whether the image's memory is refused as when memory runs
+// out; null stops asking. Lets a test count image memory among the other
+// allocations it fails.
+void refuseImageMemoryWhen(bool (*refused)() noexcept) noexcept;
 // Makes Image::createContext give no context.
 void failContexts(bool fail) noexcept;
 // Makes every image, existing or new, report itself unusable.

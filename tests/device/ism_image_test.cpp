@@ -502,7 +502,8 @@ TEST_F(DrawingTest, CancelBetweenStripsKeepsWhatWasDrawnAndThePage) {
 }
 
 // Nothing to ask for, nothing to ask with, or nothing to draw into: no
-// request; a temporary image that cannot be made is given back at once.
+// request; a temporary image that reports itself unusable is given back at
+// once.
 TEST_F(DrawingTest, StripDrawerGivesUpQuietly) {
     const int images_before = Atil::TestControls::liveImages();
     {
@@ -525,12 +526,12 @@ TEST_F(DrawingTest, StripDrawerGivesUpQuietly) {
                                           &mute.record());
         EXPECT_EQ(mute.record().busy, 1);
 
-        Atil::TestControls::failImagesAfter(0);
-        HT_Image_Source unmade(2, 2, std::vector<std::uint32_t>{});
+        Atil::TestControls::reportImagesInvalid(true);
+        HT_Image_Source unusable(2, 2, std::vector<std::uint32_t>{});
         raster_plotter_draw_dci_ism_image(page.device(), page.rendition(), {0, 0, 0},
-                                          &unmade.record());
+                                          &unusable.record());
         Atil::TestControls::reset();
-        EXPECT_TRUE(unmade.requests().empty());
+        EXPECT_TRUE(unusable.requests().empty());
         EXPECT_EQ(Atil::TestControls::liveImages(), images_before + 1);
 
         page.access().color_system() = 3;
@@ -545,6 +546,49 @@ TEST_F(DrawingTest, StripDrawerGivesUpQuietly) {
         EXPECT_TRUE(refused.requests().empty());
     }
     EXPECT_EQ(Atil::TestControls::liveImages(), images_before);
+}
+
+// A temporary image without its memory, for the first strip or for the last,
+// shorter one, ends the drawing with the error that it was not made: no
+// picture is left with strips missing. What the source gave is given back,
+// and no temporary image is left.
+TEST_F(DrawingTest, ATemporaryImageWithoutMemoryEndsTheDrawingWithItsError) {
+    const struct {
+        const char* name;
+        int images_made; // before the one refused
+        bool contexts_refused;
+        std::size_t requests;
+    } cases[] = {
+        {"FirstStripImage", 0, false, 0},
+        {"LastStripImage", 1, false, 1},
+        {"FirstStripContext", 0, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int color_system : {0, 1}) {
+            SCOPED_TRACE(color_system);
+            const DrawingPage page(color_system, 300, kWhite);
+            const int images_before = Atil::TestControls::liveImages();
+            // Two strips of 100 and 1 rows at 32 bits, of 524 and 1 at 8.
+            HT_Image_Source source(color_system == 1 ? 1310 : 1000, color_system == 1 ? 101 : 525,
+                                   [](std::int32_t, std::int32_t) { return 0xFFFF0000u; });
+            Atil::TestControls::failImagesAfter(c.images_made);
+            Atil::TestControls::failContexts(c.contexts_refused);
+            expect_device_error<HT_Error>(
+                [&] {
+                    raster_plotter_draw_dci_ism_image(page.device(), page.rendition(), {0, 0, 0},
+                                                      &source.record());
+                },
+                100, u"raster_plotter_draw_dci_ism_image",
+                resource_text(device_text::object_not_made), kRasterDrawRevision);
+            Atil::TestControls::reset();
+            EXPECT_EQ(source.requests().size(), c.requests);
+            EXPECT_EQ(source.releases().size(), c.requests);
+            EXPECT_EQ(source.strips_out(), 0);
+            EXPECT_EQ(Atil::TestControls::liveImages(), images_before);
+            EXPECT_TRUE(page.has_page());
+        }
+    }
 }
 
 } // namespace

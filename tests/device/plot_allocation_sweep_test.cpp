@@ -1,10 +1,12 @@
 // One small page plotted while the host's allocator fails its n-th
 // allocation, for every n until the plot no longer reaches it: each run
-// ends with a report (an exception of the host's classes, or a box) and
+// ends with a report (an exception of the host's classes or of its want of
+// memory, or a box) and
 // nothing sent, or with a whole job that the job inspector accepts, and no
 // host object outlives its run.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -36,6 +38,8 @@ TEST_F(PageEndTest, EveryFailedHostAllocationEndsInAReportOrAWholeJob) {
                 reported = true;
             } catch (const std::runtime_error&) {
                 reported = true; // the host simulator's: no device was made
+            } catch (const std::bad_alloc&) {
+                reported = true; // the host's: no rendition to draw with
             }
             reached = !host_allocator::nth_allocation_pending();
             host_allocator::reset_faults();

@@ -1,11 +1,14 @@
 #include "tests/fault_sweeps/fault_injection.h"
 
+#include "platform/imaging/imaging_test_controls.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <iconv.h>
 #include <new>
 #include <sys/types.h>
 #include <unistd.h>
@@ -25,15 +28,17 @@ struct Injector {
 Injector g_injector;
 std::atomic<std::int64_t> g_live_allocations{0};
 
-enum class Operation { allocation, read, write, sync };
+enum class Operation { allocation, converter_set_up, read, write, sync };
 
 // Whether the armed fault counts operations of the kind.
 bool counts(Operation operation) noexcept {
     switch (g_injector.fault) {
     case Fault::allocation:
-        return operation == Operation::allocation;
+        return operation == Operation::allocation || operation == Operation::converter_set_up;
+    case Fault::converter_set_up:
+        return operation == Operation::converter_set_up;
     case Fault::read_or_write:
-        return operation != Operation::allocation;
+        return operation == Operation::read || operation == Operation::write;
     case Fault::write:
         return operation == Operation::write;
     case Fault::sync:
@@ -102,10 +107,15 @@ void release(void* block) noexcept {
     }
 }
 
+bool image_memory_refused() noexcept {
+    return fails(Operation::allocation);
+}
+
 } // namespace
 
 void fail_nth(Fault fault, std::uint64_t n, int error) noexcept {
     g_injector = Injector{true, fault, n, error, Tally{}};
+    Atil::TestControls::refuseImageMemoryWhen(image_memory_refused);
 }
 
 Tally stop() noexcept {
@@ -168,6 +178,16 @@ void operator delete[](void* block, const std::nothrow_t&) noexcept {
 }
 
 extern "C" {
+
+iconv_t iconv_open(const char* to, const char* from) {
+    using Iconv_open = iconv_t (*)(const char*, const char*);
+    static const Iconv_open next = fault_injection::next_definition<Iconv_open>("iconv_open");
+    if (fault_injection::fails(Operation::converter_set_up)) {
+        errno = ENOMEM;
+        return reinterpret_cast<iconv_t>(-1);
+    }
+    return next(to, from);
+}
 
 ssize_t pread(int descriptor, void* buffer, size_t count, off_t offset) {
     using Pread = ssize_t (*)(int, void*, size_t, off_t);

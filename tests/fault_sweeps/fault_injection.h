@@ -4,23 +4,27 @@
 #include <cstdint>
 
 // Fault injection through link-time seams of this test executable: it
-// replaces the global allocation functions and the C library's file reads,
-// writes and flushes to the disk (pread, fread, fgetc, fwrite, fflush,
-// fclose, fsync) with versions that pass through to the real ones until they
-// are told to fail one. Operations on the standard streams are never counted
-// or failed.
+// replaces the global allocation functions, the C library's converter set-up
+// (iconv_open) and its file reads, writes and flushes to the disk (pread,
+// fread, fgetc, fwrite, fflush, fclose, fsync) with versions that pass
+// through to the real ones until they are told to fail one, and asks the
+// imaging stand-in to put the pixel memory of its images to the same test.
+// Operations on the standard streams are never counted or failed.
 namespace fault_injection {
 
 enum class Fault {
-    allocation,    // operator new and new[], throwing and nothrow
-    read_or_write, // a read or write of a file
-    write,         // a write of a file: fwrite, fflush or fclose
-    sync,          // a flush of a file to the disk: fsync
+    allocation,       // operator new and new[], throwing and nothrow, a converter
+                      // set-up, and an image's pixel memory
+    converter_set_up, // only the allocations of a converter's set-up
+    read_or_write,    // a read or write of a file
+    write,            // a write of a file: fwrite, fflush or fclose
+    sync,             // a flush of a file to the disk: fsync
 };
 
 // From now on counts the operations of the kind and fails the n-th, counting
 // from 1: an allocation gives no memory (nullptr, or std::bad_alloc for the
-// throwing forms), a read, write or flush reports an error (errno error, EIO
+// throwing forms; iconv_open fails with ENOMEM; the image is refused as when
+// memory runs out), a read, write or flush reports an error (errno error, EIO
 // unless told otherwise, and the error indicator of a standard-library file
 // set; a failing fclose still closes the file, and a failing fsync flushes
 // nothing).

@@ -243,7 +243,7 @@ TEST(PlotterOutputTest, AReceiverTakesTheBytesInPlaceOfTheRecord) {
     plotter_output::reset();
 }
 
-TEST(JobStatusTest, CancelQueriesAnswerAsScriptedAndEveryCodeIsLogged) {
+TEST(JobStatusTest, CancelQueriesAnswerAsScriptedAndAreCountedWhileOtherCodesAreLogged) {
     HT_Job_Status from_third;
     from_third.cancel_from_query(3);
     HT_Job_Status only_second;
@@ -257,9 +257,36 @@ TEST(JobStatusTest, CancelQueriesAnswerAsScriptedAndEveryCodeIsLogged) {
     EXPECT_EQ(answers_from, (std::vector<int>{0, 0, 1, 1}));
     EXPECT_EQ(answers_at, (std::vector<int>{0, 1, 0, 0}));
     EXPECT_EQ(only_second.op(HT_Job_Status::write_failed), 0);
-    EXPECT_EQ(only_second.codes(), (std::vector<std::int32_t>{0, 0, 0, 0, 2}));
-    EXPECT_EQ(only_second.cancel_queries(), 4);
+    EXPECT_EQ(only_second.op(HT_Job_Status::cancel_query), 0);
+    EXPECT_EQ(only_second.op(HT_Job_Status::write_failed), 0);
+    EXPECT_EQ(only_second.codes(), (std::vector<std::int32_t>{2, 2}));
+    EXPECT_EQ(only_second.cancel_queries(), 5);
     EXPECT_EQ(HT_Job_Status().op(HT_Job_Status::cancel_query), 0);
+}
+
+// A page asks once per drawn dot: millions of queries leave the record as
+// small as a few, and the count goes on past the 32-bit range.
+TEST(JobStatusTest, TheRecordStaysSmallAndTheCountGoesOnHoweverManyQueries) {
+    HT_Job_Status status;
+    constexpr std::int64_t queries = 5'000'000;
+    for (std::int64_t query = 0; query < queries; ++query) {
+        status.op(HT_Job_Status::cancel_query);
+    }
+    status.op(HT_Job_Status::write_failed);
+    EXPECT_EQ(status.cancel_queries(), queries);
+    EXPECT_EQ(status.codes(), (std::vector<std::int32_t>{2}));
+    EXPECT_LE(status.codes().capacity(), 8u);
+
+    constexpr std::int64_t int32_end = std::int64_t{1} << 31;
+    HT_Job_Status long_page;
+    long_page.count_cancel_queries_from(int32_end - 2);
+    long_page.cancel_at_query(int32_end + 1);
+    std::vector<int> answers;
+    for (int query = 0; query < 4; ++query) {
+        answers.push_back(long_page.op(HT_Job_Status::cancel_query));
+    }
+    EXPECT_EQ(answers, (std::vector<int>{0, 0, 1, 0}));
+    EXPECT_EQ(long_page.cancel_queries(), int32_end + 2);
 }
 
 } // namespace

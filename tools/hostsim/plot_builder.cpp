@@ -1,7 +1,7 @@
 #include "tools/hostsim/plot_builder.h"
 
 #include <memory>
-#include <stdexcept>
+#include <new>
 
 #include "platform/host/ht_plotter_class_factory.h"
 
@@ -14,9 +14,11 @@ const HT_Std_Plotter_Class_Factory& host_factory() {
     return factory;
 }
 
+// The host makes its parts of nothing but memory: a part it could not make
+// is memory that ran out.
 template <class Part> std::unique_ptr<Part> made(Part* part) {
     if (part == nullptr) {
-        throw std::runtime_error("the host could not make a part of the plot");
+        throw std::bad_alloc();
     }
     return std::unique_ptr<Part>(part);
 }
@@ -161,7 +163,7 @@ void PlotBuilder::apply_to(HT_Plotter_Definition& definition) const {
 
     HT_Smart_Pointer<HT_Plot_Job> job(host_new<HT_Plot_Job>());
     if (!job) {
-        throw std::runtime_error("the host could not make the plot's job");
+        throw std::bad_alloc();
     }
     job->set_output_name(m_output_name);
     const auto shoebox = made(factory.HD_Create_Shoebox());

@@ -35,12 +35,16 @@ PlotDrawing::PlotDrawing(const HT_Plotter_Device_Data& device)
       m_rendition(host_new<HT_Rendition>()) {}
 
 HT_Rendition& PlotDrawing::rendition() const {
-    // The host's allocator gives no rendition when memory runs out; the
-    // actions are still called without one, as the host may call them.
+    return *drawn_with();
+}
+
+const HT_Smart_Pointer<HT_Rendition>& PlotDrawing::drawn_with() const {
+    // The host's allocator gives no rendition when memory runs out; the host
+    // then draws nothing.
     if (!m_rendition) {
         throw std::bad_alloc();
     }
-    return *m_rendition;
+    return m_rendition;
 }
 
 void PlotDrawing::set_color(std::uint32_t color, std::uint8_t index) const {
@@ -48,7 +52,7 @@ void PlotDrawing::set_color(std::uint32_t color, std::uint8_t index) const {
 }
 
 bool PlotDrawing::dot(const HT_DCI_Point& point, const std::uint32_t* color) const {
-    return m_actions.call<ht_action::draw_dci_dot>(m_rendition, point, color);
+    return m_actions.call<ht_action::draw_dci_dot>(drawn_with(), point, color);
 }
 
 bool PlotDrawing::line(const HT_DCI_Point& from, const HT_DCI_Point& to, int width) const {
@@ -124,34 +128,35 @@ bool PlotDrawing::polygon(std::span<const HT_DCI_Point> vertices) const {
         return false;
     }
     for (const Triangle& triangle : triangles_of(vertices)) {
-        m_actions.call<ht_action::draw_dci_polytriangle>(m_rendition, 3, triangle.data());
+        m_actions.call<ht_action::draw_dci_polytriangle>(drawn_with(), 3, triangle.data());
     }
     return true;
 }
 
 bool PlotDrawing::index8_image(const HT_DCI_Point& first, const HT_DCI_Point& second, int row_bytes,
                                const std::uint8_t* rows) const {
-    return m_actions.call<ht_action::draw_index8_image>(m_rendition, first, second, row_bytes,
+    return m_actions.call<ht_action::draw_index8_image>(drawn_with(), first, second, row_bytes,
                                                         rows);
 }
 
 bool PlotDrawing::rgb32_image(const HT_DCI_Point& first, const HT_DCI_Point& second, int row_bytes,
                               const std::uint8_t* rows) const {
-    return m_actions.call<ht_action::draw_rgb32_image>(m_rendition, first, second, row_bytes, rows);
+    return m_actions.call<ht_action::draw_rgb32_image>(drawn_with(), first, second, row_bytes,
+                                                       rows);
 }
 
 bool PlotDrawing::bitonal_image(const HT_DCI_Point& first, const HT_DCI_Point& second,
                                 int row_bytes, const std::uint8_t* rows, int bitonal_format) const {
-    return m_actions.call<ht_action::draw_bitonal_image>(m_rendition, first, second, row_bytes,
+    return m_actions.call<ht_action::draw_bitonal_image>(drawn_with(), first, second, row_bytes,
                                                          rows, bitonal_format);
 }
 
 bool PlotDrawing::image(const HT_DCI_Point& top_left, const HT_Shared_Image& image) const {
-    return m_actions.call<ht_action::draw_dci_image>(m_rendition, top_left, &image);
+    return m_actions.call<ht_action::draw_dci_image>(drawn_with(), top_left, &image);
 }
 
 bool PlotDrawing::image(float x, float y, float z, const HT_Shared_Image& image) const {
-    return m_actions.call<ht_action::draw_dc_image>(m_rendition, x, y, z, &image);
+    return m_actions.call<ht_action::draw_dc_image>(drawn_with(), x, y, z, &image);
 }
 
 bool PlotDrawing::source_image(const HT_DCI_Point& top_left, HT_Image_Source& source) const {

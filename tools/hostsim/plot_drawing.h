@@ -44,7 +44,8 @@ class PlotDrawing {
     void set_color(std::uint32_t color, std::uint8_t index) const;
 
     // Each gives false when the device has not registered the action it
-    // needs.
+    // needs. Those that draw with the rendition throw std::bad_alloc, and
+    // call no action, when the host had no memory for it.
     bool dot(const HT_DCI_Point& point, const std::uint32_t* color = nullptr) const;
     bool line(const HT_DCI_Point& from, const HT_DCI_Point& to, int width = 1) const;
     bool polygon(std::span<const HT_DCI_Point> vertices) const;
@@ -62,6 +63,9 @@ class PlotDrawing {
     bool clear() const;
 
   private:
+    // The rendition; throws std::bad_alloc when there is none.
+    const HT_Smart_Pointer<HT_Rendition>& drawn_with() const;
+
     const HT_Action_Table& m_actions;
     std::int32_t m_window_width;
     std::int32_t m_window_height;

@@ -22,6 +22,7 @@
 #include "tools/jobcheck/decoder/page_png.h"
 #include "tools/plot/device_pictures.h"
 #include "tools/plot/driver_installation.h"
+#include "tools/plot/driver_memory_error.h"
 #include "tools/plot/output_folder.h"
 #include "tools/plot/output_folder_path.h"
 #include "tools/plot/paper_limits.h"
@@ -174,15 +175,22 @@ std::vector<std::uint8_t> job_of(const PlotOptions& options, const fs::path& out
     step = "the check of the arguments";
     SentCopies sent(options.copies);
     plugin.run([&] {
-        HT_Smart_Pointer<HT_Plotter_Definition> definition;
-        {
-            const ScratchInstallation scratch(options.model);
-            definition = plot_definition(plugin, options, picture, console.out);
+        try {
+            HT_Smart_Pointer<HT_Plotter_Definition> definition;
+            {
+                const ScratchInstallation scratch(options.model);
+                definition = plot_definition(plugin, options, picture, console.out);
+            }
+            step = "the driver's installation in the output folder";
+            output.emplace(output_folder, options.model, console.out);
+            const ReceivedBy received(sent);
+            plot_page(plugin, definition, options, picture, console, times, sent, step);
+        } catch (const HT_Exception& error) {
+            if (ran_out_of_memory(error)) {
+                throw std::bad_alloc();
+            }
+            throw;
         }
-        step = "the driver's installation in the output folder";
-        output.emplace(output_folder, options.model, console.out);
-        const ReceivedBy received(sent);
-        plot_page(plugin, definition, options, picture, console, times, sent, step);
     });
     step = "the keeping of the job";
     std::vector<std::uint8_t> job;

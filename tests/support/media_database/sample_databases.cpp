@@ -4,7 +4,9 @@
 
 #include <iconv.h>
 
+#include <cerrno>
 #include <map>
+#include <new>
 #include <stdexcept>
 
 namespace media_db_fixture {
@@ -118,6 +120,10 @@ const Medium kMedia[] = {
 std::string to_code_page(const std::string& utf8, const char* code_page) {
     iconv_t converter = iconv_open(code_page, "UTF-8");
     if (converter == reinterpret_cast<iconv_t>(-1)) {
+        // The converter's set-up ran out of memory: no code page is missing.
+        if (errno == ENOMEM) {
+            throw std::bad_alloc();
+        }
         throw std::runtime_error(std::string("no converter to ") + code_page);
     }
     std::string in = utf8;
