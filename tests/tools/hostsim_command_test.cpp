@@ -104,13 +104,13 @@ TEST_F(HostsimCommand, RefusesAFolderOrBuildThatCannotBeReadOrLoaded) {
         pipes.push_back(folder);
     }
     // One byte changed in the program headers: the module's first no longer
-    // loadable, and the resource library's code with its last byte
-    // zero-filled. The dynamic linker ended the command with a segmentation
-    // fault on either.
+    // loadable, and the resource library's code one byte shorter or longer
+    // in the file than in memory. The dynamic linker ended the command with a
+    // segmentation fault on either.
     const fs::path unloaded_segment = build_folder_without("unloaded_segment", "rstdvex10_10.hdi");
     write_changed_copy(built / "rstdvex10_10.hdi", unloaded_segment / "rstdvex10_10.hdi", 64, 0);
     const fs::path short_code = build_folder_without("short_code", "rstdvex10_10Res.dll");
-    std::string resources = test_support::read_file((built / "rstdvex10_10Res.dll").string());
+    const std::string resources = test_support::read_file((built / "rstdvex10_10Res.dll").string());
     const std::size_t code_size =
         sizeof(ElfW(Ehdr)) + sizeof(ElfW(Phdr)) + offsetof(ElfW(Phdr), p_filesz);
     write_changed_copy(built / "rstdvex10_10Res.dll", short_code / "rstdvex10_10Res.dll", code_size,
@@ -170,7 +170,7 @@ TEST_F(HostsimCommand, RefusesAFolderOrBuildThatCannotBeReadOrLoaded) {
         {"a module whose first segment is no longer loaded", unloaded_segment.string(),
          "cannot load the build \"" + (unloaded_segment / "rstdvex10_10.hdi").string() +
              "\": it is not a whole module (cut short or damaged)"},
-        {"a resource library whose code lacks its last byte", short_code.string(),
+        {"a resource library whose code is one byte off", short_code.string(),
          "cannot load the build \"" + (short_code / "rstdvex10_10.hdi").string() +
              "\": DLL not found: rstdvex10Res.dll; \"" +
              (short_code / "rstdvex10_10Res.dll").string() +

@@ -174,7 +174,8 @@ TEST_F(PlotOutputFolder, ADamagedBuildIsNamedWithoutASignal) {
     EXPECT_FALSE(fs::exists(output()));
 }
 
-// A build's description file cut short or that is a link to /dev/zero, a
+// A build's description file cut short (inside a node's name, where a copy
+// could end) or that is a link to /dev/zero, a
 // pipe at the name of one of the build's files, and a module whose first
 // program header is no longer a loadable segment: each refuses the build
 // with one line naming the file, exit status 2 and nothing written. Each
@@ -196,9 +197,16 @@ TEST_F(PlotOutputFolder, ADamagedBuildFileIsNamedWithoutASignalOrAWait) {
         return "plot: cannot load the build's description file " +
                command_line::quoted(plugins / "rstdvex10_10.DRC") + ": " + reason + "\n";
     };
-    const fs::path cut = plugins_without("cut", "rstdvex10_10.DRC");
-    test_support::write_cut_copy((built / "rstdvex10_10.DRC").string(),
-                                 (cut / "rstdvex10_10.DRC").string(), 567);
+    const auto cut_at = [&](int length) {
+        const fs::path plugins =
+            plugins_without("cut" + std::to_string(length), "rstdvex10_10.DRC");
+        test_support::write_cut_copy((built / "rstdvex10_10.DRC").string(),
+                                     (plugins / "rstdvex10_10.DRC").string(), length);
+        return plugins;
+    };
+    const fs::path cut120 = cut_at(120);
+    const fs::path cut567 = cut_at(567);
+    const fs::path cut2371 = cut_at(2371);
     const fs::path endless = plugins_without("endless", "rstdvex10_10.DRC");
     fs::create_symlink("/dev/zero", endless / "rstdvex10_10.DRC");
     const fs::path description_pipe = plugins_without("description_pipe", "rstdvex10_10.DRC");
@@ -213,7 +221,9 @@ TEST_F(PlotOutputFolder, ADamagedBuildFileIsNamedWithoutASignalOrAWait) {
         fs::path plugins;
         std::string line;
     } refusals[] = {
-        {cut, description_refused(cut, "line 16: node header without ']'")},
+        {cut120, description_refused(cut120, "line 4: node header without ']'")},
+        {cut567, description_refused(cut567, "line 16: node header without ']'")},
+        {cut2371, description_refused(cut2371, "line 79: node header without ']'")},
         {endless, description_refused(endless, "it is not a regular file")},
         {description_pipe, description_refused(description_pipe, "it is not a regular file")},
         {module_pipe, "plot: cannot load the build " +
