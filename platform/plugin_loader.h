@@ -22,7 +22,8 @@ class LoadedPlugin {
     explicit operator bool() const noexcept { return m_module != nullptr; }
     HMODULE module() const noexcept { return m_module; }
     // Why the load was refused: the last error LoadLibraryW set
-    // (ERROR_BAD_EXE_FORMAT for a module that is not a whole one); ERROR_SUCCESS
+    // (ERROR_BAD_EXE_FORMAT for a module that is not a whole one,
+    // ERROR_ACCESS_DENIED for a folder, a pipe or a device); ERROR_SUCCESS
     // when the module was loaded.
     DWORD load_error() const noexcept { return m_load_error; }
     // An exported symbol of the module, or null.

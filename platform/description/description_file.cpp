@@ -1,8 +1,12 @@
 #include "platform/description/description_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/text/utf.h"
 #include "platform/win/files.h"
@@ -13,6 +17,13 @@ namespace {
 
 // A description file is a few kilobytes; anything far larger is not one.
 constexpr std::size_t largest_file = 16 * 1024 * 1024;
+
+constexpr const char* not_regular = "it is not a regular file";
+
+struct ClosedAtEnd {
+    int descriptor;
+    ~ClosedAtEnd() { ::close(descriptor); }
+};
 
 std::string_view trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -184,23 +195,44 @@ std::optional<DescriptionFile> DescriptionFile::parse(std::string_view text, std
 }
 
 std::optional<DescriptionFile> DescriptionFile::load(std::u16string_view path, std::string& error) {
-    std::ifstream stream(to_native_path(path), std::ios::binary);
-    if (!stream) {
-        error = "cannot open " + to_utf8(path);
+    const std::string native = to_native_path(path);
+    // A pipe or a device is not opened: opening one may wait for a writer or
+    // act on the device. One put there after this look is opened without
+    // waiting and refused all the same.
+    struct stat status {};
+    if (::stat(native.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        error = not_regular;
+        return std::nullopt;
+    }
+    const int descriptor = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    const ClosedAtEnd closed{descriptor};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        error = not_regular;
         return std::nullopt;
     }
     std::string text;
     char block[4096];
-    while (stream.read(block, sizeof block) || stream.gcount() > 0) {
-        text.append(block, static_cast<std::size_t>(stream.gcount()));
-        if (text.size() > largest_file) {
-            error = to_utf8(path) + " is too large for a description file";
+    for (;;) {
+        const ssize_t got = ::read(descriptor, block, sizeof block);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = std::strerror(errno);
             return std::nullopt;
         }
-    }
-    if (stream.bad()) {
-        error = "cannot read " + to_utf8(path);
-        return std::nullopt;
+        if (got == 0) {
+            break;
+        }
+        text.append(block, static_cast<std::size_t>(got));
+        if (text.size() > largest_file) {
+            error = "it is too large for a description file";
+            return std::nullopt;
+        }
     }
     return parse(text, error);
 }

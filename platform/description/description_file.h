@@ -34,6 +34,12 @@ class DescriptionFile {
   public:
     // The file's tree, or nullopt with a message naming the line at fault.
     static std::optional<DescriptionFile> parse(std::string_view text, std::string& error);
+    // The tree of the regular file at the path, or nullopt with why, without
+    // the path: "it is not a regular file" (a folder, a pipe, a device, a
+    // link to one), the system's reason it cannot be opened or read ("No such
+    // file or directory"), "it is too large for a description file" (more
+    // than 16 MiB), or the line at fault. A pipe at the path is never waited
+    // on.
     static std::optional<DescriptionFile> load(std::u16string_view path, std::string& error);
 
     const DescriptionNode& root() const { return m_root; }

@@ -10,6 +10,7 @@
 #include "platform/resource_library_interface.h"
 #include "platform/win/files.h"
 #include "platform/win/module_image_check.h"
+#include "platform/win/module_load_trial.h"
 
 // A module handle points at the record of the loaded library.
 struct HINSTANCE__ {
@@ -58,6 +59,17 @@ HMODULE refuse(std::u16string_view path, DWORD error) noexcept {
     return nullptr;
 }
 
+// Why the dynamic linker refused the module at the native path: its message
+// names the module itself when the module is at fault (headers it rejects,
+// a symbol the module needs that nothing gives), and a library the module
+// needs when that one is missing.
+DWORD refusal_error(const std::string& native) {
+    const char* message = dlerror();
+    return message != nullptr && std::string_view(message).starts_with(native + ": ")
+               ? ERROR_BAD_EXE_FORMAT
+               : ERROR_MOD_NOT_FOUND;
+}
+
 DllEntryPoint entry_point(void* library) {
     return reinterpret_cast<DllEntryPoint>(dlsym(library, "DllMain"));
 }
@@ -85,12 +97,25 @@ HMODULE LoadLibraryW(LPCWSTR file_name) noexcept {
             break;
         case platform::ModuleImage::unreadable:
             return refuse(path, ERROR_MOD_NOT_FOUND);
+        case platform::ModuleImage::not_regular:
+            return refuse(path, ERROR_ACCESS_DENIED);
         case platform::ModuleImage::damaged:
             return refuse(path, ERROR_BAD_EXE_FORMAT);
         }
+        // Headers that are whole can still be damaged in ways the dynamic
+        // linker does not survive: a child process loads the module first.
+        switch (platform::try_load_in_child(native.c_str())) {
+        case platform::LoadTrial::loaded:
+        case platform::LoadTrial::refused:
+            break;
+        case platform::LoadTrial::broken:
+            return refuse(path, ERROR_BAD_EXE_FORMAT);
+        case platform::LoadTrial::not_tried:
+            return refuse(path, ERROR_NOT_ENOUGH_MEMORY);
+        }
         void* library = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) {
-            return refuse(path, ERROR_MOD_NOT_FOUND);
+            return refuse(path, refusal_error(native));
         }
         if (const auto found = modules().find(library); found != modules().end()) {
             HINSTANCE__* module = found->second.get();

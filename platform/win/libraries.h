@@ -3,11 +3,17 @@
 // Library loading in the manner of Windows, over the dynamic linker. A
 // library is loaded only by an absolute path (a bare name would go through
 // the system's search path), and only when it is a whole shared object
-// (module_image_check.h): the dynamic linker would end the process with a bus
-// error on a module cut short, where Windows refuses a damaged module with
-// ERROR_BAD_EXE_FORMAT, and so does LoadLibraryW; a missing or unreadable file
-// is refused with ERROR_MOD_NOT_FOUND. Loading a library that has an entry
-// point ("DllMain") runs its attach step on first load; a FALSE from the
+// (module_image_check.h) that a child process loaded and unloaded first
+// (module_load_trial.h): the dynamic linker would end the process with a bus
+// error on a module cut short, and with a segmentation fault, its own exit or
+// no end at all on one whose headers are damaged, where Windows refuses a
+// damaged module with ERROR_BAD_EXE_FORMAT, and so does LoadLibraryW; so it
+// does when the dynamic linker refuses the file itself. A missing or
+// unreadable file, or one that needs a library that is missing, is refused
+// with ERROR_MOD_NOT_FOUND, a folder, a pipe or a device with
+// ERROR_ACCESS_DENIED, without being opened, and a load whose trial finds no
+// memory or process left with ERROR_NOT_ENOUGH_MEMORY. Loading a library
+// that has an entry point ("DllMain") runs its attach step on first load; a FALSE from the
 // entry detaches and unloads it again and the load fails. The last
 // FreeLibrary runs the detach step before unloading.
 #include <string>

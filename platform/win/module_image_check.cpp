@@ -7,9 +7,12 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/win/segment_layout.h"
 
 namespace platform {
 namespace {
@@ -21,6 +24,8 @@ using SectionHeader = ElfW(Shdr);
 constexpr unsigned char native_class = __ELF_NATIVE_CLASS == 64 ? ELFCLASS64 : ELFCLASS32;
 constexpr unsigned char native_data =
     __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
+// The names of a module's sections take a few hundred bytes.
+constexpr std::uint64_t largest_name_table = 1 << 20;
 
 // True when the length bytes from offset lie inside a file of the size,
 // without a sum that could wrap.
@@ -105,14 +110,16 @@ bool header_is_sane(const Header& header) {
            (header.e_shnum == 0 || header.e_shentsize == sizeof(SectionHeader));
 }
 
-// The section header table inside the file: none at all, or its entries.
-// With more than SHN_LORESERVE sections, e_shnum is 0 and the first entry's
-// sh_size holds their number.
-ModuleImage check_section_headers(int descriptor, const Header& header, std::uint64_t size) {
+// The number of entries of the section header table, which must lie inside
+// the file: none at all, or its entries. With more than SHN_LORESERVE
+// sections, e_shnum is 0 and the first entry's sh_size holds their number.
+ModuleImage count_sections(int descriptor, const Header& header, std::uint64_t size,
+                           std::uint64_t& count) {
+    count = 0;
     if (header.e_shoff == 0) {
         return header.e_shnum == 0 ? ModuleImage::whole : ModuleImage::damaged;
     }
-    std::uint64_t count = header.e_shnum;
+    count = header.e_shnum;
     if (count == 0) {
         if (header.e_shentsize != sizeof(SectionHeader) ||
             !table_lies_inside(header.e_shoff, 1, sizeof(SectionHeader), size)) {
@@ -130,11 +137,12 @@ ModuleImage check_section_headers(int descriptor, const Header& header, std::uin
                : ModuleImage::damaged;
 }
 
-ModuleImage check_program_headers(int descriptor, const Header& header, std::uint64_t size) {
+ModuleImage read_program_headers(int descriptor, const Header& header, std::uint64_t size,
+                                 std::vector<ProgramHeader>& segments) {
     if (!table_lies_inside(header.e_phoff, header.e_phnum, sizeof(ProgramHeader), size)) {
         return ModuleImage::damaged;
     }
-    std::vector<ProgramHeader> segments(header.e_phnum);
+    segments.resize(header.e_phnum);
     if (const Read read = read_at(descriptor, segments.data(),
                                   segments.size() * sizeof(ProgramHeader), header.e_phoff);
         read != Read::whole) {
@@ -148,15 +156,63 @@ ModuleImage check_program_headers(int descriptor, const Header& header, std::uin
     return ModuleImage::whole;
 }
 
+// The name at the offset of the table's name table; empty when it runs past
+// the table's end.
+std::string name_at(const std::string& names, std::uint64_t offset) {
+    if (offset >= names.size()) {
+        return {};
+    }
+    const std::size_t end = names.find('\0', offset);
+    return end == std::string::npos ? std::string() : names.substr(offset, end - offset);
+}
+
+// The section header table, which lies inside the file, with the names of
+// its name table (e_shstrndx, or with SHN_XINDEX the first entry's sh_link)
+// when that lies inside the file too and is of a name table's size.
+ModuleImage read_sections(int descriptor, const Header& header, std::uint64_t count,
+                          std::uint64_t size, std::vector<Section>& sections) {
+    std::vector<SectionHeader> headers(count);
+    if (const Read read = read_at(descriptor, headers.data(),
+                                  headers.size() * sizeof(SectionHeader), header.e_shoff);
+        read != Read::whole) {
+        return image_of(read);
+    }
+    std::string names;
+    const std::uint64_t names_index =
+        header.e_shstrndx == SHN_XINDEX && count != 0 ? headers[0].sh_link : header.e_shstrndx;
+    if (names_index != SHN_UNDEF && names_index < count) {
+        const SectionHeader& table = headers[names_index];
+        if (table.sh_type == SHT_STRTAB && table.sh_size <= largest_name_table &&
+            lies_inside(table.sh_offset, table.sh_size, size)) {
+            names.resize(table.sh_size);
+            if (const Read read = read_at(descriptor, names.data(), names.size(), table.sh_offset);
+                read != Read::whole) {
+                return image_of(read);
+            }
+        }
+    }
+    sections.reserve(headers.size());
+    for (const SectionHeader& section : headers) {
+        sections.push_back({section, name_at(names, section.sh_name)});
+    }
+    return ModuleImage::whole;
+}
+
 } // namespace
 
 ModuleImage check_module_image(const char* native_path) noexcept {
     try {
-        const Descriptor file(native_path);
+        // A device is not opened at all: opening one may act on it.
         struct stat status {};
-        if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-            status.st_size < 0) {
+        if (::stat(native_path, &status) == 0 && !S_ISREG(status.st_mode)) {
+            return ModuleImage::not_regular;
+        }
+        const Descriptor file(native_path);
+        if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || status.st_size < 0) {
             return ModuleImage::unreadable;
+        }
+        if (!S_ISREG(status.st_mode)) {
+            return ModuleImage::not_regular;
         }
         const auto size = static_cast<std::uint64_t>(status.st_size);
         Header header{};
@@ -169,13 +225,26 @@ ModuleImage check_module_image(const char* native_path) noexcept {
         if (!header_is_sane(header)) {
             return ModuleImage::damaged;
         }
-        if (const ModuleImage sections = check_section_headers(file.get(), header, size);
-            sections != ModuleImage::whole) {
-            return sections;
+        std::uint64_t section_count = 0;
+        if (const ModuleImage counted = count_sections(file.get(), header, size, section_count);
+            counted != ModuleImage::whole) {
+            return counted;
         }
-        return check_program_headers(file.get(), header, size);
+        std::vector<ProgramHeader> segments;
+        if (const ModuleImage read = read_program_headers(file.get(), header, size, segments);
+            read != ModuleImage::whole) {
+            return read;
+        }
+        std::vector<Section> sections;
+        if (const ModuleImage read =
+                read_sections(file.get(), header, section_count, size, sections);
+            read != ModuleImage::whole) {
+            return read;
+        }
+        return segments_hold_sections(header, segments, sections) ? ModuleImage::whole
+                                                                  : ModuleImage::damaged;
     } catch (...) {
-        // Only the table of program headers is allocated.
+        // Only the tables read are allocated.
         return ModuleImage::unreadable;
     }
 }

@@ -4,24 +4,35 @@
 // linker: the dynamic linker maps a module's segments as its program headers
 // name them and touches their pages, so a module cut short ends the process
 // with a bus error instead of a refused load. Windows refuses such a module
-// with ERROR_BAD_EXE_FORMAT, and so does the stand-in.
+// with ERROR_BAD_EXE_FORMAT, and so does the stand-in. Program headers that
+// map the module otherwise than its section table says let the load go on
+// and the module fail later, where its code uses what is not there; they are
+// refused too. What the dynamic linker reads beyond the headers (the dynamic
+// section, symbols, relocations) it tries in a child process first
+// (module_load_trial.h).
 
 namespace platform {
 
 enum class ModuleImage {
-    whole,      // a whole shared object of this machine, as far as its headers tell
-    unreadable, // no regular file that can be opened and read (missing, a folder, a pipe ...)
-    damaged,    // not a whole shared object: cut short, not ELF, not this machine's, or its
-                // headers name bytes the file does not hold
+    whole,       // a whole shared object of this machine, as far as its headers tell
+    unreadable,  // a file that cannot be opened or read (missing, not permitted ...)
+    not_regular, // a folder, a pipe, a device or a socket, refused without being read
+    damaged,     // not a whole shared object: cut short, not ELF, not this machine's, its
+                 // headers name bytes the file does not hold, or its program headers put
+                 // its sections elsewhere than its section table has them
 };
 
-// Reads only the headers of the file at the native path, through one
-// descriptor: the ELF header (magic, this machine's class, data encoding and
-// machine, the current version, type ET_DYN, the sizes of the header and of
-// its table entries), the program header table and the section header table,
-// which must lie inside the file, and every segment a program header names
-// (p_offset + p_filesz), which must lie inside it too. A file that changes
-// between this check and its load is not caught.
+// Reads only the headers of the file at the native path and the names of
+// its sections, through one descriptor opened without waiting (a pipe put
+// there between the look at its type and the opening does not hold it up):
+// the ELF header (magic, this machine's class, data encoding and machine,
+// the current version, type ET_DYN, the sizes of the header and of its table
+// entries), the program header table and the section header table, which
+// must lie inside the file, and every segment a program header names
+// (p_offset + p_filesz), which must lie inside it too; and whether the
+// program headers put the sections where the section table has them
+// (segment_layout.h). A file that changes between this check and its load
+// is not caught.
 ModuleImage check_module_image(const char* native_path) noexcept;
 
 } // namespace platform

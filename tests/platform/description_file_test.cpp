@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/description/description_file.h"
+#include "platform/text/utf.h"
+#include "tests/support/platform/child_process.h"
 #include "tests/support/platform/temp_folder.h"
 
 namespace {
@@ -73,13 +78,32 @@ TEST(DescriptionFileTest, LoadsByWidePathWithBackslashes) {
     ASSERT_TRUE(file) << error;
     EXPECT_EQ(*file->find_property(u"\\n\\p"), u"v");
     EXPECT_FALSE(DescriptionFile::load(path + u".missing", error));
+    EXPECT_EQ(error, "No such file or directory");
+}
 
-    // A folder opens like a file but cannot be read: that is no empty file.
+// A folder, a pipe, a device or a link to one is no description file: it is
+// refused without waiting for a writer to the pipe or reading the device
+// until the size limit. Each is read in a child process, so that a wait
+// fails the test instead of holding it up.
+TEST(DescriptionFileTest, RefusesWhatIsNoRegularFileUnread) {
+    const test_support::TempFolder folder;
     std::filesystem::create_directory(folder.path() / "folder.DRC");
-    error.clear();
-    EXPECT_FALSE(
-        DescriptionFile::load(test_support::wide_path(folder.path()) + u"\\folder.DRC", error));
-    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+    ASSERT_EQ(::mkfifo((folder.path() / "pipe.DRC").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder.path() / "zeros.DRC");
+    for (const char* name : {"folder.DRC", "pipe.DRC", "zeros.DRC"}) {
+        SCOPED_TRACE(name);
+        const test_support::ChildEnd end = test_support::run_in_child(
+            [&] {
+                std::string error;
+                const auto file = DescriptionFile::load(test_support::wide_path(folder.path()) +
+                                                            u"\\" + platform::from_utf8(name),
+                                                        error);
+                return !file && error == "it is not a regular file" ? 0 : 1;
+            },
+            std::chrono::seconds(20));
+        EXPECT_FALSE(end.timed_out);
+        EXPECT_TRUE(test_support::exited_with(end, 0));
+    }
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include <functional>
 #include <limits>
 #include <link.h>
+#include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "platform/win/libraries.h"
@@ -54,6 +56,17 @@ struct BuiltObject {
             }
         }
         return last;
+    }
+    // The index of the first program header of the type, and of the flags
+    // when they are given.
+    std::size_t index_of(std::uint32_t type, std::uint32_t flags = 0) const {
+        for (std::size_t index = 0; index < segments.size(); ++index) {
+            if (segments[index].p_type == type &&
+                (flags == 0 || segments[index].p_flags == flags)) {
+                return index;
+            }
+        }
+        throw std::runtime_error("no such program header");
     }
     std::uint64_t section_table_end() const {
         return header.e_shoff + std::uint64_t{header.e_shnum} * header.e_shentsize;
@@ -191,6 +204,80 @@ TEST_F(ModuleImageCheckTest, RefusesACopyThatIsNotAWholeModule) {
     }
 }
 
+// Program headers that leave the file whole but put its sections elsewhere
+// than its section table has them: the dynamic linker loads each (and
+// unloads it, but one) and the module fails when its code uses what is
+// missing, moved or not allowed; each is refused before it is loaded.
+TEST_F(ModuleImageCheckTest, RefusesProgramHeadersThatMisplaceTheSections) {
+    const std::size_t text = built_.index_of(PT_LOAD, PF_R | PF_X);
+    const std::size_t constants = text + 1;
+    ASSERT_EQ(built_.segments[constants].p_type, PT_LOAD);
+    ASSERT_EQ(built_.segments[constants].p_flags, PF_R);
+    const std::size_t data = built_.index_of(PT_LOAD, PF_R | PF_W);
+    const std::size_t read_only_range = built_.index_of(PT_GNU_RELRO);
+    const std::size_t stack = built_.index_of(PT_GNU_STACK);
+    const auto segment = [&](std::size_t index,
+                             const std::function<void(ElfProgramHeader&)>& change) {
+        return with_segment(built_, index, change);
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } misplaced[] = {
+        {"code with its last byte zero-filled",
+         segment(text, [](ElfProgramHeader& forged) { forged.p_filesz -= 1; })},
+        {"constants no longer loaded",
+         segment(constants, [](ElfProgramHeader& forged) { forged.p_type = PT_NULL; })},
+        {"constants moved a page up",
+         segment(constants, [](ElfProgramHeader& forged) { forged.p_vaddr += 0x1000; })},
+        {"constants that may not be read",
+         segment(constants, [](ElfProgramHeader& forged) { forged.p_flags = 0; })},
+        {"code that may not be run",
+         segment(text, [](ElfProgramHeader& forged) { forged.p_flags = PF_R; })},
+        {"code reaching into the constants",
+         segment(text, [](ElfProgramHeader& forged) { forged.p_memsz += 0x4000; })},
+        {"data with more bytes from the file than in memory",
+         segment(data, [](ElfProgramHeader& forged) { forged.p_memsz = forged.p_filesz - 8; })},
+        {"zero-filled data taken from the file",
+         segment(data, [](ElfProgramHeader& forged) { forged.p_filesz += 1; })},
+        {"the dynamic section moved",
+         segment(built_.index_of(PT_DYNAMIC),
+                 [](ElfProgramHeader& forged) { forged.p_vaddr += 8; })},
+        {"a second table of exception frames at the start of the file",
+         segment(stack, [](ElfProgramHeader& forged) { forged.p_type = PT_GNU_EH_FRAME; })},
+        {"no table of exception frames",
+         segment(built_.index_of(PT_GNU_EH_FRAME),
+                 [](ElfProgramHeader& forged) { forged.p_type = PT_NULL; })},
+        {"the read-only range over a page of data",
+         segment(read_only_range, [](ElfProgramHeader& forged) { forged.p_memsz += 0x1000; })},
+        {"the read-only range past its segment",
+         segment(read_only_range, [](ElfProgramHeader& forged) { forged.p_memsz += 0x100000; })},
+        {"a program header table elsewhere than the header has it",
+         segment(stack,
+                 [&](ElfProgramHeader& forged) {
+                     forged = built_.segments[built_.index_of(PT_NOTE)];
+                     forged.p_type = PT_PHDR;
+                 })},
+    };
+    for (const auto& copy : misplaced) {
+        SCOPED_TRACE(copy.what);
+        const std::string path = write_copy("misplaced.so", copy.bytes);
+        EXPECT_EQ(platform::check_module_image(path.c_str()), ModuleImage::damaged);
+    }
+}
+
+// Without a section table there is nothing to hold the program headers to:
+// such a module is taken as its program headers are.
+TEST_F(ModuleImageCheckTest, TakesAModuleWithoutSectionTableAsItsHeadersAre) {
+    const std::string path =
+        write_copy("unsectioned.so", with_header(built_, [](ElfHeader& forged) {
+                       forged.e_shoff = 0;
+                       forged.e_shnum = 0;
+                       forged.e_shstrndx = 0;
+                   }));
+    EXPECT_EQ(platform::check_module_image(path.c_str()), ModuleImage::whole);
+}
+
 // With more sections than the header can count, its count is 0 and the
 // first (null) section's size holds it: that count, too, must lie in the
 // file.
@@ -229,15 +316,30 @@ TEST_F(ModuleImageCheckTest, AWholeCopyStillLoads) {
     EXPECT_EQ(platform::library_events()[1].kind, LibraryEvent::Kind::freed);
 }
 
-TEST_F(ModuleImageCheckTest, AMissingFileOrAFolderIsNotFound) {
-    for (const fs::path& path : {folder_.path() / "missing.so", folder_.path()}) {
+TEST_F(ModuleImageCheckTest, AMissingFileIsNotFound) {
+    const fs::path path = folder_.path() / "missing.so";
+    EXPECT_EQ(platform::check_module_image(path.c_str()), ModuleImage::unreadable);
+    EXPECT_EQ(LoadLibraryW(test_support::wide_path(path).c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+    ASSERT_EQ(platform::library_events().size(), 1u);
+    EXPECT_EQ(platform::library_events()[0].error, ERROR_MOD_NOT_FOUND);
+}
+
+// A folder, a pipe or a device is refused as what it is, without waiting for
+// a writer to the pipe or reading the device.
+TEST_F(ModuleImageCheckTest, WhatIsNoRegularFileIsRefusedUnread) {
+    const fs::path pipe = folder_.path() / "pipe.so";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path zeros = folder_.path() / "zeros.so";
+    fs::create_symlink("/dev/zero", zeros);
+    for (const fs::path& path : {folder_.path(), pipe, zeros}) {
         SCOPED_TRACE(path.string());
-        EXPECT_EQ(platform::check_module_image(path.c_str()), ModuleImage::unreadable);
+        EXPECT_EQ(platform::check_module_image(path.c_str()), ModuleImage::not_regular);
         platform::clear_library_events();
         EXPECT_EQ(LoadLibraryW(test_support::wide_path(path).c_str()), nullptr);
-        EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
         ASSERT_EQ(platform::library_events().size(), 1u);
-        EXPECT_EQ(platform::library_events()[0].error, ERROR_MOD_NOT_FOUND);
+        EXPECT_EQ(platform::library_events()[0].error, ERROR_ACCESS_DENIED);
     }
 }
 

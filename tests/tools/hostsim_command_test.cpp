@@ -7,11 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <elf.h>
 #include <filesystem>
 #include <initializer_list>
+#include <link.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -25,13 +30,14 @@ struct CommandRun {
 
 class HostsimCommand : public testing::Test {
   protected:
-    // Runs hostsim in the folder with the arguments (each quoted).
+    // Runs hostsim in the folder with the arguments (each quoted); one that
+    // waits for more than a minute is ended with exit status 124.
     CommandRun run(const fs::path& folder, const std::string& plugins) const {
         const std::string out = folder_.file("out.txt");
         const std::string err = folder_.file("err.txt");
         const std::string command = "cd \"" + folder.string() +
-                                    "\" && \"" HOSTSIM_COMMAND_PATH "\" --plugins \"" + plugins +
-                                    "\" > \"" + out + "\" 2> \"" + err + "\"";
+                                    "\" && timeout 60 \"" HOSTSIM_COMMAND_PATH "\" --plugins \"" +
+                                    plugins + "\" > \"" + out + "\" 2> \"" + err + "\"";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test_support::read_file(out),
                 test_support::read_file(err)};
@@ -46,9 +52,24 @@ class HostsimCommand : public testing::Test {
         }
         return folder;
     }
+    // A folder with copies of all the English build's files but the one
+    // named, which the caller puts there.
+    fs::path build_folder_without(const std::string& name, const char* left_out) const {
+        const fs::path folder =
+            build_folder(name, {"rstdvex10_10.hdi", "rstdvex10_10Res.dll", "rstdvex10_10.DRC"});
+        fs::remove(folder / left_out);
+        return folder;
+    }
 
     test_support::TempFolder folder_;
 };
+
+// A copy of the file with the byte at the offset changed to the value.
+void write_changed_copy(const fs::path& from, const fs::path& to, std::size_t offset, char value) {
+    std::string bytes = test_support::read_file(from.string());
+    bytes.at(offset) = value;
+    test_support::write_file(to.string(), bytes);
+}
 
 TEST_F(HostsimCommand, RefusesAFolderOrBuildThatCannotBeReadOrLoaded) {
     const fs::path root = folder_.path();
@@ -63,6 +84,42 @@ TEST_F(HostsimCommand, RefusesAFolderOrBuildThatCannotBeReadOrLoaded) {
     const fs::path cut_resources = build_folder("cut_resources", {"rstdvex10_10.hdi"});
     test_support::write_cut_copy(fs::path(RSTDV_PLUGIN_DIR) / "rstdvex10_10Res.dll",
                                  cut_resources / "rstdvex10_10Res.dll", 10000);
+    const fs::path built(RSTDV_PLUGIN_DIR);
+    // Description files cut short where a copy could end, inside a node's
+    // name, and one that is a link to /dev/zero.
+    std::vector<fs::path> cut_descriptions;
+    for (const int length : {120, 567, 2371}) {
+        const fs::path folder =
+            build_folder_without("cut_description_" + std::to_string(length), "rstdvex10_10.DRC");
+        test_support::write_cut_copy((built / "rstdvex10_10.DRC").string(),
+                                     (folder / "rstdvex10_10.DRC").string(), length);
+        cut_descriptions.push_back(folder);
+    }
+    const fs::path endless_description = build_folder_without("endless", "rstdvex10_10.DRC");
+    fs::create_symlink("/dev/zero", endless_description / "rstdvex10_10.DRC");
+    // Pipes at the names of the build's files: nothing writes to them.
+    std::vector<fs::path> pipes;
+    for (const char* name : {"rstdvex10_10.hdi", "rstdvex10_10Res.dll", "rstdvex10_10.DRC"}) {
+        const fs::path folder = build_folder_without(std::string("pipe_") + name, name);
+        ASSERT_EQ(::mkfifo((folder / name).c_str(), 0600), 0);
+        pipes.push_back(folder);
+    }
+    // One byte changed in the program headers: the module's first no longer
+    // loadable, and the resource library's code one byte shorter or longer
+    // in the file than in memory. The dynamic linker ended the command with a
+    // segmentation fault on either.
+    const fs::path unloaded_segment = build_folder_without("unloaded_segment", "rstdvex10_10.hdi");
+    write_changed_copy(built / "rstdvex10_10.hdi", unloaded_segment / "rstdvex10_10.hdi", 64, 0);
+    const fs::path short_code = build_folder_without("short_code", "rstdvex10_10Res.dll");
+    const std::string resources = test_support::read_file((built / "rstdvex10_10Res.dll").string());
+    const std::size_t code_size =
+        sizeof(ElfW(Ehdr)) + sizeof(ElfW(Phdr)) + offsetof(ElfW(Phdr), p_filesz);
+    write_changed_copy(built / "rstdvex10_10Res.dll", short_code / "rstdvex10_10Res.dll", code_size,
+                       static_cast<char>(resources.at(code_size) ^ 1));
+    const auto description_refused = [](const fs::path& folder, const std::string& reason) {
+        return "cannot load the build's description file \"" +
+               (folder / "rstdvex10_10.DRC").string() + "\": " + reason;
+    };
     const struct {
         const char* what;
         std::string plugins;
@@ -94,10 +151,36 @@ TEST_F(HostsimCommand, RefusesAFolderOrBuildThatCannotBeReadOrLoaded) {
              "\": DLL not found: rstdvex10Res.dll; \"" +
              (cut_resources / "rstdvex10_10Res.dll").string() +
              "\" is not a whole module (cut short or damaged)"},
+        {"a description file cut at 120 bytes", cut_descriptions[0].string(),
+         description_refused(cut_descriptions[0], "line 4: node header without ']'")},
+        {"a description file cut at 567 bytes", cut_descriptions[1].string(),
+         description_refused(cut_descriptions[1], "line 16: node header without ']'")},
+        {"a description file cut at 2371 bytes", cut_descriptions[2].string(),
+         description_refused(cut_descriptions[2], "line 79: node header without ']'")},
+        {"a description file that is a link to /dev/zero", endless_description.string(),
+         description_refused(endless_description, "it is not a regular file")},
+        {"a pipe for the module", pipes[0].string(),
+         "cannot read the build \"" + (pipes[0] / "rstdvex10_10.hdi").string() +
+             "\": it is not a regular file"},
+        {"a pipe for the resource library", pipes[1].string(),
+         "cannot load the build \"" + (pipes[1] / "rstdvex10_10.hdi").string() +
+             "\": DLL not found: rstdvex10Res.dll; \"" +
+             (pipes[1] / "rstdvex10_10Res.dll").string() + "\" is not a regular file"},
+        {"a pipe for the description file", pipes[2].string(),
+         description_refused(pipes[2], "it is not a regular file")},
+        {"a module whose first segment is no longer loaded", unloaded_segment.string(),
+         "cannot load the build \"" + (unloaded_segment / "rstdvex10_10.hdi").string() +
+             "\": it is not a whole module (cut short or damaged)"},
+        {"a resource library whose code is one byte off", short_code.string(),
+         "cannot load the build \"" + (short_code / "rstdvex10_10.hdi").string() +
+             "\": DLL not found: rstdvex10Res.dll; \"" +
+             (short_code / "rstdvex10_10Res.dll").string() +
+             "\" is not a whole module (cut short or damaged)"},
     };
     for (const auto& refusal : refusals) {
         const CommandRun result = run(root, refusal.plugins);
-        // A signal (a bus error is 135 through the shell) is no exit 2.
+        // A signal (a bus error is 135 through the shell), an abort or the
+        // dynamic linker's own exit is no exit 2, nor is a wait (124).
         EXPECT_EQ(result.status, 2) << refusal.what;
         EXPECT_EQ(result.err, "hostsim: " + refusal.line + "\n") << refusal.what;
         EXPECT_EQ(result.out, "") << refusal.what;

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/platform/child_process.h"
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tools/command_line/command_line.h"
@@ -291,6 +293,83 @@ TEST_F(PlotOutputFolder, ADamagedBuildIsNamedWithoutASignal) {
                               command_line::quoted(plugins / "rstdvex10_10.hdi") +
                               ": it is not a whole module (cut short or damaged)\n");
     EXPECT_FALSE(fs::exists(output()));
+}
+
+// A build's description file cut short (inside a node's name, where a copy
+// could end) or that is a link to /dev/zero, a
+// pipe at the name of one of the build's files, and a module whose first
+// program header is no longer a loadable segment: each refuses the build
+// with one line naming the file, exit status 2 and nothing written. Each
+// plot runs in a child process, so that a signal, an abort or a wait fails
+// the test instead of ending or holding it up.
+TEST_F(PlotOutputFolder, ADamagedBuildFileIsNamedWithoutASignalOrAWait) {
+    const fs::path built(RSTDV_PLUGIN_DIR);
+    const auto plugins_without = [&](const std::string& name, const char* left_out) {
+        const fs::path plugins = folder_.path() / name;
+        fs::create_directory(plugins);
+        for (const char* file : {"rstdvex10_10.hdi", "rstdvex10_10Res.dll", "rstdvex10_10.DRC"}) {
+            if (std::string(file) != left_out) {
+                fs::copy_file(built / file, plugins / file);
+            }
+        }
+        return plugins;
+    };
+    const auto description_refused = [](const fs::path& plugins, const std::string& reason) {
+        return "plot: cannot load the build's description file " +
+               command_line::quoted(plugins / "rstdvex10_10.DRC") + ": " + reason + "\n";
+    };
+    const auto cut_at = [&](int length) {
+        const fs::path plugins =
+            plugins_without("cut" + std::to_string(length), "rstdvex10_10.DRC");
+        test_support::write_cut_copy((built / "rstdvex10_10.DRC").string(),
+                                     (plugins / "rstdvex10_10.DRC").string(), length);
+        return plugins;
+    };
+    const fs::path cut120 = cut_at(120);
+    const fs::path cut567 = cut_at(567);
+    const fs::path cut2371 = cut_at(2371);
+    const fs::path endless = plugins_without("endless", "rstdvex10_10.DRC");
+    fs::create_symlink("/dev/zero", endless / "rstdvex10_10.DRC");
+    const fs::path description_pipe = plugins_without("description_pipe", "rstdvex10_10.DRC");
+    ASSERT_EQ(::mkfifo((description_pipe / "rstdvex10_10.DRC").c_str(), 0600), 0);
+    const fs::path module_pipe = plugins_without("module_pipe", "rstdvex10_10.hdi");
+    ASSERT_EQ(::mkfifo((module_pipe / "rstdvex10_10.hdi").c_str(), 0600), 0);
+    const fs::path unloaded_segment = plugins_without("unloaded_segment", "rstdvex10_10.hdi");
+    std::string module = test_support::read_file((built / "rstdvex10_10.hdi").string());
+    module.at(64) = 0;
+    test_support::write_file((unloaded_segment / "rstdvex10_10.hdi").string(), module);
+    const struct {
+        fs::path plugins;
+        std::string line;
+    } refusals[] = {
+        {cut120, description_refused(cut120, "line 4: node header without ']'")},
+        {cut567, description_refused(cut567, "line 16: node header without ']'")},
+        {cut2371, description_refused(cut2371, "line 79: node header without ']'")},
+        {endless, description_refused(endless, "it is not a regular file")},
+        {description_pipe, description_refused(description_pipe, "it is not a regular file")},
+        {module_pipe, "plot: cannot load the build " +
+                          command_line::quoted(module_pipe / "rstdvex10_10.hdi") +
+                          ": it is not a regular file\n"},
+        {unloaded_segment, "plot: cannot load the build " +
+                               command_line::quoted(unloaded_segment / "rstdvex10_10.hdi") +
+                               ": it is not a whole module (cut short or damaged)\n"},
+    };
+    const std::string said = folder_.file("said.txt");
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.plugins.string());
+        fs::remove(said);
+        const test_support::ChildEnd end = test_support::run_in_child(
+            [&] {
+                const int status = run({}, refusal.plugins);
+                test_support::write_file(said, err_.str());
+                return status;
+            },
+            std::chrono::seconds(60));
+        EXPECT_FALSE(end.timed_out);
+        EXPECT_TRUE(test_support::exited_with(end, command_line::exit_usage));
+        EXPECT_EQ(fs::exists(said) ? test_support::read_file(said) : "", refusal.line);
+        EXPECT_FALSE(fs::exists(output()));
+    }
 }
 
 // The folder in which the arguments are checked comes from TMPDIR; one that

@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "platform/code_page.h"
+#include "platform/description/description_file.h"
 #include "platform/host/ht_caps_loader.h"
+#include "platform/host/ht_exception.h"
 #include "platform/text/utf.h"
 #include "platform/win/files.h"
 #include "platform/win/libraries.h"
@@ -32,6 +34,7 @@ unsigned switch_code_page(unsigned code_page) {
 }
 
 constexpr const char* not_whole = "is not a whole module (cut short or damaged)";
+constexpr const char* not_regular = "is not a regular file";
 
 // The path of the last load since the marks that was refused with the
 // error, the module's own aside; none when there is none.
@@ -57,25 +60,42 @@ bool out_of_memory(const platform::LoadedPlugin& plugin, std::size_t events_befo
            refused_with(ERROR_NOT_ENOUGH_MEMORY, events_before, module);
 }
 
-// Why the host refused the module, in plain words: that it is not whole, or
-// the message box its start-up showed, and the library it loads that was
-// not whole.
+// Why the host refused the module, in plain words: that it is not whole or
+// not a regular file, or the message box its start-up showed, and the
+// library it loads that was not whole or not a regular file.
 std::string refusal_reason(const platform::LoadedPlugin& plugin, const LanguageBuild& build,
                            std::size_t boxes_before, std::size_t events_before,
                            const std::u16string& module) {
     if (plugin.load_error() == ERROR_BAD_EXE_FORMAT) {
         return std::string("it ") + not_whole;
     }
+    if (plugin.load_error() == ERROR_ACCESS_DENIED) {
+        return std::string("it ") + not_regular;
+    }
     std::string reason;
     if (const auto& boxes = platform::message_boxes(); boxes.size() > boxes_before) {
         reason = platform::to_utf8(boxes.back().text);
     }
-    // A library the module's start-up loads, its resource library, cut short.
-    if (const auto library = refused_with(ERROR_BAD_EXE_FORMAT, events_before, module)) {
-        reason += (reason.empty() ? "" : "; ") +
-                  command_line::quoted(platform::to_native_path(*library)) + " " + not_whole;
+    // A library the module's start-up loads, its resource library, damaged
+    // or not a file at all.
+    for (const auto& [error, what] : {std::pair(ERROR_BAD_EXE_FORMAT, not_whole),
+                                      std::pair(ERROR_ACCESS_DENIED, not_regular)}) {
+        if (const auto library = refused_with(error, events_before, module)) {
+            reason += (reason.empty() ? "" : "; ") +
+                      command_line::quoted(platform::to_native_path(*library)) + " " + what;
+        }
     }
     return reason.empty() ? "the host refuses to load " + plugin_file_name(build) : reason;
+}
+
+// The build's description file that the host refuses, and why.
+BuildLoadRefused description_refused(const std::filesystem::path& folder,
+                                     const LanguageBuild& build, const std::string& reason) {
+    return BuildLoadRefused(
+        "cannot load the build's description file " +
+        command_line::quoted(
+            std::filesystem::path(folder / plugin_file_name(build)).replace_extension(".DRC")) +
+        ": " + reason);
 }
 
 } // namespace
@@ -103,7 +123,8 @@ LanguageBuildPlugin::LanguageBuildPlugin(const std::filesystem::path& folder,
 
 LanguageBuildPlugin::LanguageBuildPlugin(const std::filesystem::path& folder,
                                          const LanguageBuild& build, const LoadMarks& marks)
-    : m_build(build), m_previous_code_page(switch_code_page(build.ansi_code_page)),
+    : m_folder(folder), m_build(build),
+      m_previous_code_page(switch_code_page(build.ansi_code_page)),
       m_plugin(module_path(folder, build)) {
     const auto construct = reinterpret_cast<void (*)(void*)>(m_plugin.symbol(factory_constructor));
     m_factory_destructor = reinterpret_cast<void (*)(void*)>(m_plugin.symbol(factory_destructor));
@@ -121,6 +142,19 @@ LanguageBuildPlugin::LanguageBuildPlugin(const std::filesystem::path& folder,
         throw BuildLoadRefused("cannot load the build " +
                                command_line::quoted(folder / plugin_file_name(build)) + ": " +
                                reason);
+    }
+    // The description file the definitions read, read as the host reads it,
+    // so that one the host cannot take refuses the build with the reason.
+    std::string reason;
+    try {
+        if (!platform::DescriptionFile::load(
+                platform::description_file_path(module_path(folder, build)), reason)) {
+            throw description_refused(folder, build, reason);
+        }
+    } catch (...) {
+        m_plugin.unload();
+        platform::set_ansi_code_page(m_previous_code_page);
+        throw;
     }
     construct(m_factory);
 }
@@ -140,11 +174,34 @@ const HT_Plotter_Class_Factory& LanguageBuildPlugin::factory() const {
 }
 
 HT_Smart_Pointer<HT_Plotter_Definition> LanguageBuildPlugin::make_definition() const {
-    HT_Smart_Pointer<HT_Plotter_Definition> definition(factory().HD_Create_Plotter_Definition({}));
+    HT_Smart_Pointer<HT_Plotter_Definition> definition;
+    try {
+        definition =
+            HT_Smart_Pointer<HT_Plotter_Definition>(factory().HD_Create_Plotter_Definition({}));
+    } catch (HT_Exception* exception) {
+        // The host's description-file reader throws by pointer; the catcher
+        // deletes the exception. None at all: the host had no memory for it.
+        if (exception == nullptr) {
+            throw std::bad_alloc();
+        }
+        const std::string reason = platform::to_utf8(exception->get_detail());
+        delete exception;
+        throw description_refused(m_folder, m_build, reason);
+    }
     const std::unique_ptr<HT_Caps_Loader> loader(factory().HD_Create_Caps_Loader({}));
-    if (!definition || !loader || !loader->Load(definition, HT_Caps_Loader::Load_All)) {
+    if (!definition || !loader) {
         throw std::runtime_error("no definition with the description file of " +
                                  plugin_file_name(m_build));
+    }
+    if (!loader->Load(definition, HT_Caps_Loader::Load_All)) {
+        // The file read when the build was loaded: either it cannot be read
+        // now, or what the capability loader takes from it does not read.
+        std::string reason;
+        if (platform::DescriptionFile::load(
+                platform::description_file_path(module_path(m_folder, m_build)), reason)) {
+            reason = "a media size or a resolution-colour-memory entry in it does not read";
+        }
+        throw description_refused(m_folder, m_build, reason);
     }
     return definition;
 }
@@ -152,17 +209,25 @@ HT_Smart_Pointer<HT_Plotter_Definition> LanguageBuildPlugin::make_definition() c
 void LanguageBuildPlugin::run(const std::function<void()>& steps) const {
     std::string what;
     bool out_of_memory = false;
+    bool refused = false;
     try {
         steps();
         return;
     } catch (const std::bad_alloc&) {
         // Told apart, so that the caller can say that memory ran out.
         out_of_memory = true;
+    } catch (const BuildLoadRefused& refusal) {
+        // Told apart, so that the caller can refuse the build.
+        what = refusal.what();
+        refused = true;
     } catch (const std::exception& exception) {
         what = exception.what();
     }
     if (out_of_memory) {
         throw std::bad_alloc();
+    }
+    if (refused) {
+        throw BuildLoadRefused(what);
     }
     throw std::runtime_error(what);
 }

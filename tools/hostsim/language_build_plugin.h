@@ -42,8 +42,12 @@ const LanguageBuild* language_build_of(std::string_view letter, std::string& err
 // found:
 //   cannot load the build "/p/rstdvex10_10.hdi": DLL not found: rstdvex10Res.dll;
 //   "/p/rstdvex10_10Res.dll" is not a whole module (cut short or damaged)
-// (one line). A module without the plug-in's class factory "lacks the exports
-// of the plug-in's class factory".
+// (one line). A module or library that is a folder, a pipe or a device "is
+// not a regular file". A module without the plug-in's class factory "lacks
+// the exports of the plug-in's class factory". A description file the host
+// cannot take is named with the reason:
+//   cannot load the build's description file "/p/rstdvex10_10.DRC": line 4: node header without ']'
+//   cannot load the build's description file "/p/rstdvex10_10.DRC": it is not a regular file
 class BuildLoadRefused : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -51,9 +55,10 @@ class BuildLoadRefused : public std::runtime_error {
 
 class LanguageBuildPlugin {
   public:
-    // Loads the build's module from the folder. Throws BuildLoadRefused
-    // when the load is refused or the module lacks the factory's exports,
-    // and std::bad_alloc when it was refused for want of memory.
+    // Loads the build's module from the folder and reads its description
+    // file. Throws BuildLoadRefused when the load is refused, the module
+    // lacks the factory's exports or the description file cannot be read or
+    // parsed, and std::bad_alloc when it was refused for want of memory.
     LanguageBuildPlugin(const std::filesystem::path& folder, const LanguageBuild& build);
     // Unloads the module and gives the machine its code page back.
     ~LanguageBuildPlugin();
@@ -65,16 +70,17 @@ class LanguageBuildPlugin {
     DeviceCreator device_creator() const;
     const HT_Plotter_Class_Factory& factory() const;
     // A definition of the plug-in with the capabilities of its description
-    // file, counted as the host holds it. Throws std::runtime_error when the
-    // factory makes none or the description file does not load; exceptions
-    // of the definition's construction pass on.
+    // file, counted as the host holds it. Throws BuildLoadRefused when the
+    // description file does not load (the exception the host's reader throws
+    // by pointer is deleted here), std::runtime_error when the factory makes
+    // none; other exceptions of the definition's construction pass on.
     HT_Smart_Pointer<HT_Plotter_Definition> make_definition() const;
 
     // Runs the steps while the module is loaded. An exception derived from
     // std::exception that leaves them is rethrown as std::runtime_error with
-    // its text, std::bad_alloc as a std::bad_alloc of its own: an exception
-    // the module's code threw must be gone before the module is unloaded,
-    // since the module's code destroys it.
+    // its text, std::bad_alloc and BuildLoadRefused as ones of their own: an
+    // exception the module's code threw must be gone before the module is
+    // unloaded, since the module's code destroys it.
     void run(const std::function<void()>& steps) const;
 
   private:
@@ -87,6 +93,7 @@ class LanguageBuildPlugin {
     LanguageBuildPlugin(const std::filesystem::path& folder, const LanguageBuild& build,
                         const LoadMarks& marks);
 
+    const std::filesystem::path m_folder;
     const LanguageBuild& m_build;
     unsigned m_previous_code_page;
     platform::LoadedPlugin m_plugin;

@@ -1,23 +1,16 @@
 #include "tools/hostsim/plugin_folder.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "tools/command_line/command_line.h"
 #include "tools/hostsim/language_build_plugin.h"
 
 namespace hostsim {
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-} // namespace
 
 bool check_plugin_folder(const std::filesystem::path& folder, const LanguageBuild& build,
                          std::string& error) {
@@ -29,13 +22,22 @@ bool check_plugin_folder(const std::filesystem::path& folder, const LanguageBuil
         return false;
     }
     const std::filesystem::path module = folder / plugin_file_name(build);
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(module.c_str(), "rb"));
-    // A folder opens for reading as well, and then fails its first read.
-    if (!file || (std::fgetc(file.get()) == EOF && std::ferror(file.get()))) {
+    // A pipe or a device is not opened: opening one may wait for a writer or
+    // act on the device. One put there after this look is opened without
+    // waiting.
+    struct stat status {};
+    if (::stat(module.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        error =
+            "cannot read the build " + command_line::quoted(module) + ": it is not a regular file";
+        return false;
+    }
+    const int descriptor = ::open(module.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
         error =
             "cannot read the build " + command_line::quoted(module) + ": " + std::strerror(errno);
         return false;
     }
+    ::close(descriptor);
     return true;
 }
 

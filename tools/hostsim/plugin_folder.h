@@ -12,9 +12,10 @@
 namespace hostsim {
 
 // True when the folder can be read and holds a readable module of the
-// build; otherwise false with a reason in error that names the folder or
-// the module and says why: "cannot read the plug-in folder "/x": No such
-// file or directory".
+// build, a regular file; otherwise false with a reason in error that names
+// the folder or the module and says why: "cannot read the plug-in folder
+// "/x": No such file or directory", "cannot read the build
+// "/x/rstdvex10_10.hdi": it is not a regular file".
 bool check_plugin_folder(const std::filesystem::path& folder, const LanguageBuild& build,
                          std::string& error);
 
