@@ -2,7 +2,9 @@
 // set-up, and OK, which writes the settings back.
 #include "ui/dlg_custom_settings.h"
 
+#include <array>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "platform/host/ht_object.h"
@@ -220,18 +222,25 @@ void CDlgCustomSettings::OnOK() {
     if (!UpdateData(TRUE)) {
         return;
     }
-    for (const CustomKey key : written_keys) {
-        HT_Custom_Config_Item* item = m_items[slot_of(key)];
-        if (item == nullptr) {
+    // Every value gets its data object before the first is written: when one
+    // gets no memory, the OK fails as a whole and the items keep what they
+    // held, so that the host never keeps a part of the settings.
+    std::array<std::unique_ptr<HT_Std_Long_Custom_Data>, std::size(written_keys)> data;
+    for (std::size_t index = 0; index < std::size(written_keys); ++index) {
+        if (m_items[slot_of(written_keys[index])] == nullptr) {
             continue;
         }
-        // The item keeps a copy; a value that gets no memory is skipped.
-        const std::unique_ptr<HT_Std_Long_Custom_Data> data(host_new<HT_Std_Long_Custom_Data>());
-        if (!data) {
-            continue;
+        data[index].reset(host_new<HT_Std_Long_Custom_Data>());
+        if (!data[index]) {
+            throw std::bad_alloc();
         }
-        data->set_long_value(this->*setting_of(key).field);
-        item->set_data(data.get());
+    }
+    // The items keep copies.
+    for (std::size_t index = 0; index < std::size(written_keys); ++index) {
+        if (data[index]) {
+            data[index]->set_long_value(this->*setting_of(written_keys[index]).field);
+            m_items[slot_of(written_keys[index])]->set_data(data[index].get());
+        }
     }
     EndDialog(IDOK);
 }

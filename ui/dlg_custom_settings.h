@@ -4,6 +4,8 @@
 // of one plot configuration. It reads them from the definition's custom
 // configuration items, builds its lists from the model's media database,
 // and on OK writes them back into the items that exist; nothing else lasts.
+// An OK that cannot have the memory for every value writes none and leaves
+// the dialog by std::bad_alloc, which passes on to the dialog's caller.
 //
 // A setting is shown only where the definition's capabilities have a custom
 // capability of its key and its configuration has the item; otherwise the

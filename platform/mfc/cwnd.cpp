@@ -67,16 +67,20 @@ CWnd::~CWnd() {
 }
 
 BOOL CWnd::Attach(HWND window) noexcept {
-    if (m_hWnd != nullptr || window == nullptr || wrapper_of(window) != nullptr) {
-        return FALSE;
-    }
     try {
-        handle_map().wrapping.emplace(window, this);
+        return Wrap(window) ? TRUE : FALSE;
     } catch (...) {
         return FALSE;
     }
+}
+
+bool CWnd::Wrap(HWND window) {
+    if (m_hWnd != nullptr || window == nullptr || wrapper_of(window) != nullptr) {
+        return false;
+    }
+    handle_map().wrapping.emplace(window, this);
     m_hWnd = window;
-    return TRUE;
+    return true;
 }
 
 HWND CWnd::Detach() noexcept {
@@ -107,7 +111,7 @@ CWnd* CWnd::FromHandle(HWND window) {
 }
 
 BOOL CWnd::SubclassWindow(HWND window) {
-    if (!IsWindow(window) || !Attach(window)) {
+    if (!IsWindow(window) || !Wrap(window)) {
         return FALSE;
     }
     m_super_procedure = reinterpret_cast<WNDPROC>(

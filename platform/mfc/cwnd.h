@@ -31,9 +31,12 @@ class CWnd : public CCmdTarget {
     // The object wrapping the window; for a window without one, an object of
     // the control class that fits the window (combo box, button, slider,
     // static, or a plain window), kept until the window is destroyed. Null
-    // for a handle that names no window.
+    // for a handle that names no window; std::bad_alloc when memory runs out.
     static CWnd* FromHandle(HWND window);
 
+    // FALSE for a handle that names no window, or as Attach refuses it;
+    // std::bad_alloc when the window cannot be wrapped for want of memory,
+    // so that no object stands for a window it does not wrap.
     BOOL SubclassWindow(HWND window);
     BOOL SubclassDlgItem(int id, CWnd* parent);
 
@@ -75,6 +78,10 @@ class CWnd : public CCmdTarget {
 
   private:
     friend LRESULT AfxWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+    // Attach, with std::bad_alloc when the record of the wrapping gets no
+    // memory.
+    bool Wrap(HWND window);
 
     // The window's procedure before it was subclassed.
     WNDPROC m_super_procedure = nullptr;

@@ -3,6 +3,8 @@
 // writes of it.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "platform/host/ht_object.h"
 #include "shared/clip_id.h"
 #include "tests/ui/custom_settings_fixture.h"
@@ -144,19 +146,21 @@ TEST_F(CustomSettingsTest, OKWritesOnlyTheItemsThereAre) {
     EXPECT_EQ(stored().size(), 4u);
 }
 
-// A value that gets no memory is skipped; the others are written and the
-// dialog still ends with OK.
-TEST_F(CustomSettingsTest, OKSkipsAValueWithoutMemory) {
-    ASSERT_EQ(run_dialog({},
-                         [](DialogDriver& driver) {
-                             host_allocator::fail_nth_allocation(2);
-                             driver.click(IDOK);
-                         }),
-              IDOK);
-    host_allocator::reset_faults();
-    EXPECT_EQ(written.size(), 25u);
-    EXPECT_EQ(written.count(ClipID), 0u);
-    EXPECT_EQ(written.at(PriorityPicture), 1);
+// A value that gets no memory fails the OK as a whole: nothing is written
+// and the want of memory reaches the dialog's caller.
+TEST_F(CustomSettingsTest, OKWithoutMemoryForAValueWritesNone) {
+    for (const int failing : {1, 2, 26}) {
+        SCOPED_TRACE(failing);
+        EXPECT_THROW(run_dialog({},
+                                [failing](DialogDriver& driver) {
+                                    host_allocator::fail_nth_allocation(failing);
+                                    driver.click(IDOK);
+                                }),
+                     std::bad_alloc);
+        host_allocator::reset_faults();
+        EXPECT_TRUE(custom_data_writes::take().empty());
+        EXPECT_EQ(stored(), stored_settings());
+    }
 }
 
 TEST_F(CustomSettingsTest, CancelWritesNothing) {
