@@ -1,5 +1,6 @@
 #include "device/colour_table_files.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "job_output/owned_file.h"
@@ -37,6 +38,7 @@ std::optional<std::vector<std::uint8_t>> read_whole_file(const char16_t* path) n
         }
         return bytes;
     } catch (...) {
+        errno = ENOMEM;
         return std::nullopt;
     }
 }

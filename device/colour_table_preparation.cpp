@@ -1,5 +1,7 @@
 #include "device/colour_table_preparation.h"
 
+#include <cerrno>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,7 @@
 
 namespace {
 
-enum class Kind_Outcome { written, absent, refused };
+enum class Kind_Outcome { written, absent, refused, no_memory };
 
 // The fetcher of the kind; with output null the container's size.
 std::uint32_t fetch_container(Colour_Table_Kind kind, const Colour_Table_Request& request,
@@ -38,34 +40,46 @@ std::uint32_t fetch_container(Colour_Table_Kind kind, const Colour_Table_Request
     return 0;
 }
 
+// What a step that failed comes to: the want of memory when it ran out of
+// memory (errno ENOMEM, cleared before the step), else a refusal.
+Kind_Outcome failed_step() {
+    return errno == ENOMEM ? Kind_Outcome::no_memory : Kind_Outcome::refused;
+}
+
 // Writes the kind's container file: absent when the database has no
 // container for the page; refused when it has one but the fill fails after
-// the size was given, or the file cannot be written whole.
+// the size was given, or the file cannot be written whole; no memory when a
+// fetch or the file ran out of memory (a fetcher tells that by errno alone).
 Kind_Outcome write_container(Colour_Table_Kind kind, const Colour_Table_Request& request,
                              const std::u16string& path) {
+    errno = 0;
     const std::uint32_t size = fetch_container(kind, request, nullptr, 0);
     if (size == 0) {
-        return Kind_Outcome::absent;
+        return errno == ENOMEM ? Kind_Outcome::no_memory : Kind_Outcome::absent;
     }
     std::vector<std::uint8_t> container(size);
+    errno = 0;
     const std::uint32_t filled = fetch_container(kind, request, container.data(), size);
     if (filled == 0 || !write_whole_file(path.c_str(), {container.data(), filled})) {
-        return Kind_Outcome::refused;
+        return failed_step();
     }
     return Kind_Outcome::written;
 }
 
 // Extracts the chosen table from the container file just written into the
 // table file. Refused when the container cannot be read back, lacks the
-// table or is no container, or when the table cannot be written whole.
+// table or is no container, or when the table cannot be written whole; no
+// memory when the files ran out of memory.
 Kind_Outcome extract_table(const char* name, const std::u16string& container_path,
                            const std::u16string& table_path) {
     if (file_exists(container_path.c_str()) == 0) {
-        return Kind_Outcome::refused;
+        return GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? Kind_Outcome::no_memory
+                                                         : Kind_Outcome::refused;
     }
+    errno = 0;
     std::optional<std::vector<std::uint8_t>> container = read_whole_file(container_path.c_str());
     if (!container) {
-        return Kind_Outcome::refused;
+        return failed_step();
     }
     const TableBuffer input{static_cast<std::uint32_t>(container->size()), container->data()};
     TableBuffer output{0, nullptr};
@@ -77,9 +91,12 @@ Kind_Outcome extract_table(const char* name, const std::u16string& container_pat
     }
     std::vector<std::uint8_t> table(output.size);
     output.data = table.data();
-    if (hbc2_extract_table(&input, &output, name) != 1 ||
-        !write_whole_file(table_path.c_str(), {table.data(), output.size})) {
+    if (hbc2_extract_table(&input, &output, name) != 1) {
         return Kind_Outcome::refused;
+    }
+    errno = 0;
+    if (!write_whole_file(table_path.c_str(), {table.data(), output.size})) {
+        return failed_step();
     }
     return Kind_Outcome::written;
 }
@@ -105,18 +122,17 @@ Kind_Outcome prepare_kind(Colour_Table_Kind kind, const Colour_Table_Request& re
 
 } // namespace
 
-std::optional<Colour_Table_Set>
-prepare_colour_tables(const Colour_Table_Request& request) noexcept {
+std::optional<Colour_Table_Set> prepare_colour_tables(const Colour_Table_Request& request) {
     // Only a colour or grey page uses its tables: its job carries them and
     // its rows are converted by csc1. A 1-bit page uses none, so a kind it
     // cannot prepare is left out and the others are still prepared.
     const bool page_uses_tables = !request.choice.one_bit;
     Colour_Table_Set written;
     for (const Colour_Table_Kind kind : colour_table_kinds) {
-        Kind_Outcome outcome = Kind_Outcome::refused;
+        Kind_Outcome outcome = Kind_Outcome::no_memory;
         try {
             outcome = prepare_kind(kind, request);
-        } catch (...) {
+        } catch (const std::bad_alloc&) {
             // No memory for a container, a table or a path.
         }
         switch (outcome) {
@@ -128,6 +144,11 @@ prepare_colour_tables(const Colour_Table_Request& request) noexcept {
         case Kind_Outcome::refused:
             if (page_uses_tables) {
                 return std::nullopt;
+            }
+            break;
+        case Kind_Outcome::no_memory:
+            if (page_uses_tables) {
+                throw std::bad_alloc();
             }
             break;
         }

@@ -29,9 +29,10 @@ struct Colour_Table_Request {
 // grey page (whose job carries its tables and whose rows csc1 converts),
 // none (the page is to be refused) when the database has a container but
 // the page cannot make its tables: the fill fails, a container lacks the
-// chosen table or cannot be read as a container, a container or table file
-// cannot be written whole (a full disk, a folder at its name) or read back,
-// or no memory can be had for a container or a table. A 1-bit page uses no
+// chosen table or cannot be read as a container, or a container or table
+// file cannot be written whole (a full disk, a folder at its name) or read
+// back; and std::bad_alloc when memory runs out for the fetch of a
+// container, for a container, a table or a path. A 1-bit page uses no
 // table, so it is never refused: a kind it cannot make is left out as well,
 // and the other kinds are still prepared.
-std::optional<Colour_Table_Set> prepare_colour_tables(const Colour_Table_Request& request) noexcept;
+std::optional<Colour_Table_Set> prepare_colour_tables(const Colour_Table_Request& request);

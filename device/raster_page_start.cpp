@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <new>
 
 #include "device/colour_table_preparation.h"
 #include "device/device_quality_tables.h"
@@ -204,7 +205,14 @@ Page_Refusal RASTER_Driver::check_media_and_prepare_tables(const ModelRow& model
         {m_color_flag != 0, m_color_system == 2, m_selected_color != 0, m_selected_mono != 0,
          option_code(language_build().tables->ColorMatchTable, m_color_match).value_or(0)},
     };
-    const std::optional<Colour_Table_Set> tables = prepare_colour_tables(request);
+    // Memory that runs out for the tables ends the page as it does for the
+    // page image.
+    std::optional<Colour_Table_Set> tables;
+    try {
+        tables = prepare_colour_tables(request);
+    } catch (const std::bad_alloc&) {
+        throw_severe(method_label::begin_picture, device_text::object_not_made);
+    }
     if (!tables) {
         return Page_Refusal::generic;
     }

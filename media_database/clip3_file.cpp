@@ -16,6 +16,7 @@ Clip3File::Clip3File(const char* path) noexcept {
     try {
         native = clip3NativePath(path);
     } catch (...) {
+        errno = ENOMEM;
         return;
     }
     // Non-blocking, so that a pipe or device of that name cannot hold the

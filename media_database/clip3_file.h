@@ -7,8 +7,8 @@
 // folders separated by '\' or '/'). The file is opened for shared reading
 // and closed when the object goes, so every path out of a reader closes it.
 // Only a regular file opens: a folder, a pipe or a device of that name counts
-// as no file, and opening one never waits. Reads are positioned and
-// all-or-nothing.
+// as no file, and opening one never waits. A path that gets no memory opens
+// nothing and leaves errno ENOMEM. Reads are positioned and all-or-nothing.
 class Clip3File {
   public:
     explicit Clip3File(const char* path) noexcept;

@@ -5,6 +5,7 @@
 #include "media_database/clip3_record_codec.h"
 #include "media_database/clip3_records.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -76,6 +77,7 @@ bool Clip3RecordBody::decode(const MediaDatabaseImage* image, int record) noexce
     }
     bytes_.reset(new (std::nothrow) std::uint8_t[record_size]());
     if (bytes_ == nullptr) {
+        errno = ENOMEM;
         return false;
     }
     std::memcpy(bytes_.get(), packed + layout::packed_record_header, layout::record_header_size);

@@ -15,7 +15,8 @@ class Clip3RecordBody {
     Clip3RecordBody() noexcept = default;
 
     // Decodes record number record of the image; false when there is no such
-    // record, no memory or the code does not fit the record.
+    // record, no memory (errno is then ENOMEM) or the code does not fit the
+    // record.
     bool decode(const MediaDatabaseImage* image, int record) noexcept;
 
     std::size_t size() const noexcept { return size_; }

@@ -16,7 +16,10 @@
 // container there and returns the same size, provided the table fits the
 // capacity, the byte count of output. A table that has grown since the size
 // query (the file changed in between) fails the fill without a byte written.
-// 0 means failure or a table of no bytes.
+// 0 means failure or a table of no bytes. A failure for want of memory (for
+// the medium's record, the file's path or a compressed entry) leaves errno
+// ENOMEM, so that a caller who clears errno before the call can tell it from
+// a table the database does not have.
 
 std::uint32_t clip3GetCsc1Table(const MediaDatabaseImage* image, std::uint16_t media_id,
                                 const MediaModeKey* key, std::uint8_t* output,

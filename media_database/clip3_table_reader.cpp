@@ -6,6 +6,7 @@
 #include "media_database/clip3_sections.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <new>
 
@@ -63,8 +64,11 @@ bool read_compressed(const Clip3File& file, const EntryPlace& place, std::uint8_
                      std::uint32_t unpacked_size) {
     const std::uint32_t code_size = place.length - compressed_head_size;
     const std::unique_ptr<std::uint8_t[]> code(new (std::nothrow) std::uint8_t[code_size]);
-    if (code == nullptr ||
-        !file.read_at(place.data_offset + compressed_head_size, code.get(), code_size)) {
+    if (code == nullptr) {
+        errno = ENOMEM;
+        return false;
+    }
+    if (!file.read_at(place.data_offset + compressed_head_size, code.get(), code_size)) {
         return false;
     }
     return clip3LzDecode(code.get(), code_size, output, unpacked_size) == 1;

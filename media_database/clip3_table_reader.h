@@ -21,8 +21,9 @@ inline constexpr std::uint32_t clip3_max_unpacked_table = 256u << 20;
 // since the size query may hold a larger entry: that call fails and writes
 // nothing). Both calls check that the entry lies within its section and the
 // file. 0 on any failure, for an entry number outside 1 to entry_count, and
-// for an entry of no bytes. A compressed stream that ends early leaves the
-// rest of the output as it was.
+// for an entry of no bytes. A 0 for want of memory (for the file's path or a
+// compressed entry's code) leaves errno ENOMEM. A compressed stream that ends
+// early leaves the rest of the output as it was.
 std::uint32_t clip3ReadTable(const MediaDatabaseImage* image, std::uint64_t section_offset,
                              std::uint32_t section_size, int entry_count, int entry_number,
                              std::uint8_t* output, std::uint32_t capacity) noexcept;

@@ -1,6 +1,7 @@
 #include "platform/win/files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -95,6 +96,7 @@ std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode) noexcept {
         return platform::open_native_file(platform::to_native_path(path).c_str(),
                                           platform::to_utf8(mode).c_str());
     } catch (...) {
+        errno = ENOMEM;
         return nullptr;
     }
 }

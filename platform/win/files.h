@@ -20,7 +20,8 @@ DWORD GetFileAttributesW(LPCWSTR path) noexcept;
 // that writes a new file ("w", "wb", "wb+" ...) creates it fresh, as Windows
 // does: a file or a link that stands at the name is replaced, a link there is
 // never followed, a device is written as it stands, and a folder there makes
-// the call fail.
+// the call fail. A failure leaves errno as fopen does (ENOMEM when memory ran
+// out).
 std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode) noexcept;
 
 // Deletes the file (not a folder) of that name; FALSE when there is none or

@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -132,6 +134,47 @@ TEST_P(MediaDatabaseFaults, EveryFailureGivesZeroOrTheCorrectResultAndLeaksNothi
     }
     // The seam must have reached the library, or the sweep proved nothing.
     EXPECT_GT(n, 10u);
+}
+
+// A table fetch that runs out of memory (for the medium's record, the file's
+// path or the compressed code) says so by errno ENOMEM, which a table the
+// medium does not have never gives.
+TEST_F(MediaDatabaseFaults, AFetchThatRunsOutOfMemoryLeavesErrnoENOMEM) {
+    // The ed table needs print state 1: none for the medium in state 16.
+    constexpr MediaModeKey no_ed_key{key.mode, key.level, 16};
+    errno = 0;
+    EXPECT_EQ(clip3GetEdTable(reference_.image.data(), medium, &no_ed_key, nullptr, 0), 0u);
+    EXPECT_EQ(errno, 0);
+
+    Bytes table(reference_.table.size());
+    const auto capacity = static_cast<std::uint32_t>(table.size());
+    std::uint64_t n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE("failing allocation " + std::to_string(n));
+        fault_injection::fail_nth(Fault::allocation, n);
+        errno = 0;
+        const std::uint32_t queried =
+            clip3GetCsc1Table(reference_.image.data(), medium, &key, nullptr, 0);
+        const int query_error = errno;
+        errno = 0;
+        const std::uint32_t filled =
+            clip3GetCsc1Table(reference_.image.data(), medium, &key, table.data(), capacity);
+        const int fill_error = errno;
+        const fault_injection::Tally tally = fault_injection::stop();
+        for (const auto& [result, error] :
+             {std::pair(queried, query_error), std::pair(filled, fill_error)}) {
+            if (result == 0) {
+                EXPECT_EQ(error, ENOMEM);
+            } else {
+                EXPECT_EQ(result, reference_.table_filled);
+            }
+        }
+        if (!tally.failed) {
+            EXPECT_TRUE(table == reference_.table) << "the table differs";
+            break;
+        }
+    }
+    EXPECT_GT(n, 4u) << "the record, the path and the code each took memory";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllocationsAndReads, MediaDatabaseFaults,

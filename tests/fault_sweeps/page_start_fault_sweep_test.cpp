@@ -5,7 +5,8 @@
 // its tables. A 1-bit page, which carries no table in its job and converts
 // no colour, is never refused for a table: at most the kind whose file
 // failed is left out. The same holds of the tables' preparation while the
-// n-th allocation fails.
+// n-th allocation fails, except that a colour or grey page then runs out of
+// memory.
 #include "tests/device/page_start_fixture.h"
 #include "tests/fault_sweeps/fault_injection.h"
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,27 +86,38 @@ TEST_F(PageStartTest, NoFailedWriteRefusesA1BitPageButLeavesOutAtMostOneTable) {
     }
 }
 
-// The tables of a 1-bit page (the plain medium in print mode 2 at level 2)
-// made while the n-th allocation fails: never none (the page would be
-// refused), but its six tables less at most the kind that had no memory.
-TEST_F(PageStartTest, NoFailedAllocationRefusesTheTablesOfA1BitPage) {
-    const MediaDatabaseOpening opening = open_media_database_at(database_path(2100).string());
-    ASSERT_TRUE(opening.ok());
-    std::filesystem::create_directories(temp_folder());
-    std::filesystem::permissions(temp_folder(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace);
-    const std::u16string folder = test_support::wide_path(temp_folder()) + u"\\";
-    const Colour_Table_Request request{
-        opening.image.get(),
-        static_cast<std::uint16_t>(plain_medium),
-        MediaModeKey{2, 2, 1},
-        folder,
-        {.colour = false,
-         .one_bit = true,
-         .selected_color = false,
-         .selected_mono = true,
-         .color_match_code = 2},
-    };
+// The tables of a page of the choice in the temporary folder: the plain
+// medium in print mode 2 at level 2, which has all seven kinds.
+class TablePreparationTest : public PageStartTest {
+  protected:
+    void SetUp() override {
+        PageStartTest::SetUp();
+        std::filesystem::create_directories(temp_folder());
+        std::filesystem::permissions(temp_folder(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+        folder = test_support::wide_path(temp_folder()) + u"\\";
+        opening = open_media_database_at(database_path(2100).string());
+        ASSERT_TRUE(opening.ok());
+    }
+
+    Colour_Table_Request request(const Colour_Table_Choice& choice) const {
+        return {opening.image.get(), static_cast<std::uint16_t>(plain_medium),
+                MediaModeKey{2, 2, 1}, folder, choice};
+    }
+
+    std::u16string folder;
+    MediaDatabaseOpening opening;
+};
+
+// The tables of a 1-bit page made while the n-th allocation fails: never
+// none (the page would be refused), but its six tables less at most the
+// kind that had no memory.
+TEST_F(TablePreparationTest, NoFailedAllocationRefusesTheTablesOfA1BitPage) {
+    const Colour_Table_Request request = this->request({.colour = false,
+                                                        .one_bit = true,
+                                                        .selected_color = false,
+                                                        .selected_mono = true,
+                                                        .color_match_code = 2});
     for (std::uint64_t n = 1;; ++n) {
         SCOPED_TRACE(testing::Message() << "allocation " << n);
         fault_injection::fail_nth(Fault::allocation, n);
@@ -117,6 +130,48 @@ TEST_F(PageStartTest, NoFailedAllocationRefusesTheTablesOfA1BitPage) {
         if (!tally.failed || HasFailure()) {
             EXPECT_EQ(tables->count(), 6u) << "without a fault every table is made";
             break;
+        }
+    }
+}
+
+// The tables of a colour and of a grey page made while the n-th allocation
+// fails: all seven, or the want of memory (never a page without a table,
+// nor a refusal that hides the cause).
+TEST_F(TablePreparationTest, EveryFailedAllocationOfAColourOrGreyPagesTablesRunsOutOfMemory) {
+    const Colour_Table_Choice choices[] = {
+        {.colour = true,
+         .one_bit = false,
+         .selected_color = false,
+         .selected_mono = false,
+         .color_match_code = 1},
+        {.colour = false,
+         .one_bit = false,
+         .selected_color = false,
+         .selected_mono = true,
+         .color_match_code = 0},
+    };
+    for (const Colour_Table_Choice& choice : choices) {
+        SCOPED_TRACE(choice.colour ? "colour" : "grey");
+        const Colour_Table_Request request = this->request(choice);
+        for (std::uint64_t n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message() << "allocation " << n);
+            fault_injection::fail_nth(Fault::allocation, n);
+            std::optional<Colour_Table_Set> tables;
+            bool out_of_memory = false;
+            try {
+                tables = prepare_colour_tables(request);
+            } catch (const std::bad_alloc&) {
+                out_of_memory = true;
+            }
+            const fault_injection::Tally tally = fault_injection::stop();
+            if (!out_of_memory) {
+                ASSERT_TRUE(tables) << "refused";
+                EXPECT_EQ(tables->count(), 7u);
+            }
+            if (!tally.failed || HasFailure()) {
+                EXPECT_FALSE(out_of_memory) << "without a fault every table is made";
+                break;
+            }
         }
     }
 }
