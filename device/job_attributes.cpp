@@ -8,6 +8,7 @@
 #include "shared/table_lookup.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -30,8 +31,13 @@ void put_text(char (&field)[jxmb_text_field_size], std::u16string_view first,
         // One byte per character (a surrogate pair takes one '?'); a part
         // that does not fit whole is cut to the room.
         const std::u16string_view kept = part.substr(0, static_cast<std::size_t>(room));
-        used += WideCharToMultiByte(1252, 0, kept.data(), static_cast<int>(kept.size()),
-                                    field + used, room, nullptr, nullptr);
+        const int converted =
+            WideCharToMultiByte(1252, 0, kept.data(), static_cast<int>(kept.size()), field + used,
+                                room, nullptr, nullptr);
+        if (converted == 0 && GetLastError() == ERROR_NOT_ENOUGH_MEMORY) {
+            throw std::bad_alloc();
+        }
+        used += converted;
     }
 }
 
@@ -59,18 +65,20 @@ void put_code(std::uint16_t& field, std::span<const OptionRow> table, std::int32
 
 } // namespace
 
-void write_computer_name_into_identity_block() noexcept {
+void write_computer_name_into_identity_block() {
     char16_t name[kComputerNameRoom] = {};
     DWORD size = kComputerNameRoom;
     if (GetComputerNameW(name, &size)) {
         write_identity_computer_name(std::u16string_view(name, size));
+    } else if (GetLastError() == ERROR_NOT_ENOUGH_MEMORY) {
+        throw std::bad_alloc();
     } else {
         write_identity_computer_name({});
     }
 }
 
 void fill_job_attributes(JXMBAttrSet& set, const Job_Attribute_Settings& settings,
-                         const LanguageTables& tables) noexcept {
+                         const LanguageTables& tables) {
     set.item_4011 = kJobItem4011;
     set.info_00f0 = 1;
     set.item_list_lead = 2;

@@ -28,14 +28,16 @@ inline constexpr std::uint32_t kJobItem4011 = 0x00000001;
 
 // Writes the machine's computer name (room for 16 characters, as Windows
 // gives it) into both name slots of g_identity_block; a name that cannot be
-// had leaves both slots zero.
-void write_computer_name_into_identity_block() noexcept;
+// had leaves both slots zero. Throws std::bad_alloc when memory runs out for
+// the name or its conversion.
+void write_computer_name_into_identity_block();
 
 // Fills an opened set: the model name as job, owner ("<model> owner") and
 // document name in code page 1252, g_identity_block, paper source, media
 // codes, print mode (4 sent as 3), option mode, media flag and the codes of
 // the option rows (as 16-bit values). A setting outside its table leaves its
 // field at the default that opening gave it; a model outside ModelTable
-// leaves the three names empty.
+// leaves the three names empty. Throws std::bad_alloc when a name's
+// conversion runs out of memory.
 void fill_job_attributes(JXMBAttrSet& set, const Job_Attribute_Settings& settings,
-                         const LanguageTables& tables) noexcept;
+                         const LanguageTables& tables);

@@ -42,6 +42,8 @@ bool RASTER_Driver::send_job(Print_Status_Window& status, const std::string& str
         set.reset();
         return fail(Failed_Call::jxmb_open);
     }
+    // Names that get no memory end page end by std::bad_alloc before the
+    // job is made: a job is never sent with a name left blank.
     write_computer_name_into_identity_block();
     fill_job_attributes(*set,
                         {m_device_id, m_media_source, static_cast<std::uint16_t>(m_media_code_1),

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/windows_types.h"
+
 namespace {
 
 std::atomic<unsigned> g_ansi_code_page{1252};
@@ -192,6 +194,7 @@ int WideCharToMultiByte(unsigned code_page, std::uint32_t /*flags*/, const char1
                         int* used_default) noexcept {
     if (wide == nullptr || wide_count == 0 || wide_count < -1 || byte_capacity < 0 ||
         (byte_capacity > 0 && bytes == nullptr)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     try {
@@ -203,6 +206,7 @@ int WideCharToMultiByte(unsigned code_page, std::uint32_t /*flags*/, const char1
         bool defaulted = false;
         const std::optional<std::string> result = encode(code_page, input, fallback, defaulted);
         if (!result) {
+            SetLastError(ERROR_INVALID_PARAMETER);
             return 0;
         }
         if (used_default != nullptr) {
@@ -213,11 +217,14 @@ int WideCharToMultiByte(unsigned code_page, std::uint32_t /*flags*/, const char1
             return size;
         }
         if (size > byte_capacity) {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
             return 0;
         }
         std::memcpy(bytes, result->data(), result->size());
         return size;
     } catch (...) {
+        // Only an allocation throws here, the converter's set-up included.
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
     }
 }
@@ -226,6 +233,7 @@ int MultiByteToWideChar(unsigned code_page, std::uint32_t flags, const char* byt
                         char16_t* wide, int wide_capacity) noexcept {
     if (bytes == nullptr || byte_count == 0 || byte_count < -1 || wide_capacity < 0 ||
         (wide_capacity > 0 && wide == nullptr)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     try {
@@ -235,6 +243,8 @@ int MultiByteToWideChar(unsigned code_page, std::uint32_t flags, const char* byt
         const std::optional<std::u16string> result =
             decode(code_page, input, (flags & MB_ERR_INVALID_CHARS) != 0);
         if (!result) {
+            SetLastError(charset_name(code_page) == nullptr ? ERROR_INVALID_PARAMETER
+                                                            : ERROR_NO_UNICODE_TRANSLATION);
             return 0;
         }
         const int size = static_cast<int>(result->size());
@@ -242,11 +252,13 @@ int MultiByteToWideChar(unsigned code_page, std::uint32_t flags, const char* byt
             return size;
         }
         if (size > wide_capacity) {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
             return 0;
         }
         std::memcpy(wide, result->data(), result->size() * sizeof(char16_t));
         return size;
     } catch (...) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
     }
 }

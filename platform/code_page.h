@@ -7,7 +7,11 @@
 // Conversion between UTF-16 and the 8-bit code pages the driver meets, with the
 // semantics of the Windows calls of the same names: a count of -1 means a
 // NUL-terminated input whose terminator is converted too; a capacity of 0 asks
-// for the size needed; a buffer too small gives 0 and writes nothing.
+// for the size needed; a buffer too small gives 0 and writes nothing. A call
+// that gives 0 sets the last error: ERROR_INVALID_PARAMETER for bad arguments
+// or a code page without a converter, ERROR_INSUFFICIENT_BUFFER,
+// ERROR_NO_UNICODE_TRANSLATION for bytes refused with MB_ERR_INVALID_CHARS,
+// and ERROR_NOT_ENOUGH_MEMORY when memory runs out (no exception leaves them).
 //
 // Supported code pages: 1252 (with the five bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D
 // passing through as U+0081 ..., as Windows maps them), 932 (Windows Japanese,

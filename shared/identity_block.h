@@ -19,5 +19,7 @@ extern std::array<std::uint8_t, kIdentityBlockSize> g_identity_block;
 // Writes the computer name into both name slots. At most 15 characters are
 // kept so the terminator fits; characters outside code page 1252 become '?';
 // the rest of each slot is zero, so no earlier name shows through. An empty
-// name (the computer name was not available) leaves both slots zero.
-void write_identity_computer_name(std::u16string_view computer_name) noexcept;
+// name (the computer name was not available) leaves both slots zero. Throws
+// std::bad_alloc, with the block left as it was, when the name's conversion
+// runs out of memory.
+void write_identity_computer_name(std::u16string_view computer_name);

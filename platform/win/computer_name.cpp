@@ -40,7 +40,7 @@ BOOL GetComputerNameW(LPWSTR buffer, DWORD* size) noexcept {
         *size = needed - 1;
         return TRUE;
     } catch (...) {
-        SetLastError(ERROR_BUFFER_OVERFLOW);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
 }

@@ -14,7 +14,8 @@ inline constexpr DWORD MAX_COMPUTERNAME_LENGTH = 15;
 // terminator are copied, *size becomes the name's length and the result is
 // TRUE. When the name and its terminator do not fit, nothing is copied,
 // *size becomes the room needed (terminator included), the last error is
-// ERROR_BUFFER_OVERFLOW and the result FALSE.
+// ERROR_BUFFER_OVERFLOW and the result FALSE. When memory runs out the result
+// is FALSE with the last error ERROR_NOT_ENOUGH_MEMORY.
 BOOL GetComputerNameW(LPWSTR buffer, DWORD* size) noexcept;
 
 namespace platform {
