@@ -1,5 +1,6 @@
 #include "plotter_model/mfcdll1_app.h"
 
+#include <new>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,9 @@ CMfcdll1App::~CMfcdll1App() = default;
 BOOL CMfcdll1App::InitInstance() {
     WCHAR module_path[MAX_PATH];
     const DWORD length = GetModuleFileNameW(AfxGetInstanceHandle(), module_path, MAX_PATH);
+    if (length == 0 && GetLastError() == ERROR_NOT_ENOUGH_MEMORY) {
+        throw std::bad_alloc();
+    }
     // A path that was not read whole would name some other library.
     if (length > 0 && length < MAX_PATH) {
         const std::optional<std::u16string> library =

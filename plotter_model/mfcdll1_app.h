@@ -14,6 +14,8 @@ class CMfcdll1App : public CWinApp {
 
     // TRUE when the resource library was loaded; otherwise the build's
     // "DLL not found" box and FALSE, which refuses the load of the plug-in.
+    // Throws std::bad_alloc, without the box, when memory runs out before
+    // the library is looked for.
     BOOL InitInstance() override;
     // Frees the resource library: 1, or 0 when none was loaded.
     int ExitInstance() override;

@@ -1,5 +1,7 @@
 #include "platform/mfc/afx_module_state.h"
 
+#include <new>
+
 #include "platform/mfc/cwinapp.h"
 
 namespace {
@@ -12,6 +14,18 @@ AFX_MODULE_STATE& program_state() {
 AFX_MODULE_STATE*& current_state() {
     static AFX_MODULE_STATE* current = nullptr;
     return current;
+}
+
+// The application's start-up; an exception fails it, as the class library
+// catches every exception of InitInstance.
+bool started_up(CWinApp& app) noexcept {
+    try {
+        return app.InitInstance() != FALSE;
+    } catch (const std::bad_alloc&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    } catch (...) {
+    }
+    return false;
 }
 
 } // namespace
@@ -50,7 +64,7 @@ BOOL AfxDllMain(AFX_MODULE_STATE* state, HINSTANCE instance, DWORD reason) noexc
         state->m_hCurrentResourceHandle = instance;
         CWinApp* app = state->m_pCurrentWinApp;
         BOOL started = TRUE;
-        if (app != nullptr && !app->InitInstance()) {
+        if (app != nullptr && !started_up(*app)) {
             app->ExitInstance();
             started = FALSE;
         }

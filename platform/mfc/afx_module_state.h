@@ -50,7 +50,9 @@ class AFX_MAINTAIN_STATE2 {
 // constructed, so that its application object registers with it;
 void AfxBeginModuleLoad(AFX_MODULE_STATE* state) noexcept;
 // on attach the application object starts (its start-up failing refuses
-// the load after its exit operation ran), on detach it exits;
+// the load after its exit operation ran; a start-up that throws fails, one
+// that runs out of memory with the last error ERROR_NOT_ENOUGH_MEMORY), on
+// detach it exits;
 BOOL AfxDllMain(AFX_MODULE_STATE* state, HINSTANCE instance, DWORD reason) noexcept;
 // when the module is unloaded its state stops being current.
 void AfxEndModule(AFX_MODULE_STATE* state) noexcept;

@@ -101,6 +101,8 @@ HMODULE LoadLibraryW(LPCWSTR file_name) noexcept {
             return refuse(path, ERROR_ACCESS_DENIED);
         case platform::ModuleImage::damaged:
             return refuse(path, ERROR_BAD_EXE_FORMAT);
+        case platform::ModuleImage::no_memory:
+            return refuse(path, ERROR_NOT_ENOUGH_MEMORY);
         }
         // Headers that are whole can still be damaged in ways the dynamic
         // linker does not survive: a child process loads the module first.
@@ -127,11 +129,15 @@ HMODULE LoadLibraryW(LPCWSTR file_name) noexcept {
         HINSTANCE__* module = owned.get();
         modules().emplace(library, std::move(owned));
         if (const DllEntryPoint entry = entry_point(library)) {
+            SetLastError(ERROR_SUCCESS);
             if (!entry(module, DLL_PROCESS_ATTACH, nullptr)) {
+                const DWORD error = GetLastError() == ERROR_NOT_ENOUGH_MEMORY
+                                        ? ERROR_NOT_ENOUGH_MEMORY
+                                        : error_dll_init_failed;
                 entry(module, DLL_PROCESS_DETACH, nullptr);
                 modules().erase(library);
                 dlclose(library);
-                return refuse(path, error_dll_init_failed);
+                return refuse(path, error);
             }
         }
         record(platform::LibraryEvent::Kind::loaded, path, 1);
@@ -196,6 +202,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) noexcept {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return size;
     } catch (...) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
     }
 }

@@ -11,11 +11,13 @@
 // does when the dynamic linker refuses the file itself. A missing or
 // unreadable file, or one that needs a library that is missing, is refused
 // with ERROR_MOD_NOT_FOUND, a folder, a pipe or a device with
-// ERROR_ACCESS_DENIED, without being opened, and a load whose trial finds no
-// memory or process left with ERROR_NOT_ENOUGH_MEMORY. Loading a library
-// that has an entry point ("DllMain") runs its attach step on first load; a FALSE from the
-// entry detaches and unloads it again and the load fails. The last
-// FreeLibrary runs the detach step before unloading.
+// ERROR_ACCESS_DENIED, without being opened, and a load whose check or trial
+// finds no memory or process left with ERROR_NOT_ENOUGH_MEMORY. Loading a
+// library that has an entry point ("DllMain") runs its attach step on first
+// load; a FALSE from the entry detaches and unloads it again and the load
+// fails, with ERROR_NOT_ENOUGH_MEMORY when the entry left that last error
+// (its start-up ran out of memory), else with ERROR_DLL_INIT_FAILED. The
+// last FreeLibrary runs the detach step before unloading.
 #include <string>
 #include <vector>
 
@@ -30,7 +32,8 @@ FARPROC GetProcAddress(HMODULE module, const char* name) noexcept;
 
 // The full path by which the module was loaded; null names the program. A
 // path that does not fit is cut to size - 1 characters and terminated, and
-// the result is size with ERROR_INSUFFICIENT_BUFFER.
+// the result is size with ERROR_INSUFFICIENT_BUFFER; 0 with
+// ERROR_NOT_ENOUGH_MEMORY when memory runs out.
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) noexcept;
 
 // Copies the library's text with the given id (cut to capacity - 1

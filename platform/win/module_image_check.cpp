@@ -245,7 +245,7 @@ ModuleImage check_module_image(const char* native_path) noexcept {
                                                                   : ModuleImage::damaged;
     } catch (...) {
         // Only the tables read are allocated.
-        return ModuleImage::unreadable;
+        return ModuleImage::no_memory;
     }
 }
 

@@ -20,6 +20,7 @@ enum class ModuleImage {
     damaged,     // not a whole shared object: cut short, not ELF, not this machine's, its
                  // headers name bytes the file does not hold, or its program headers put
                  // its sections elsewhere than its section table has them
+    no_memory,   // no memory for the tables read
 };
 
 // Reads only the headers of the file at the native path and the names of
