@@ -35,6 +35,19 @@ void set_receiver(Receiver receiver) {
     state().receiver = std::move(receiver);
 }
 
+namespace {
+
+// Logs the call, or tells that the record is not whole.
+void log(Record& record, Call call) noexcept {
+    try {
+        record.calls.push_back(call);
+    } catch (const std::bad_alloc&) {
+        record.out_of_memory = true;
+    }
+}
+
+} // namespace
+
 } // namespace plotter_output
 
 HT_Plotter_IO::~HT_Plotter_IO() = default;
@@ -49,48 +62,58 @@ HT_Std_Plotter_IO::HT_Std_Plotter_IO(HT_Smart_Pointer<HT_Error_Handler> error_ha
 HT_Std_Plotter_IO::~HT_Std_Plotter_IO() = default;
 
 void HT_Std_Plotter_IO::set_definition(HT_Plotter_Definition* definition) {
-    m_record->calls.push_back(plotter_output::Call::set_definition);
+    plotter_output::log(*m_record, plotter_output::Call::set_definition);
     m_record->definition = definition;
 }
 
 void HT_Std_Plotter_IO::page_start(HT_Document_Info*) {
-    m_record->calls.push_back(plotter_output::Call::page_start);
+    plotter_output::log(*m_record, plotter_output::Call::page_start);
     m_record->open = true;
 }
 
 bool HT_Std_Plotter_IO::is_open() const {
-    m_record->calls.push_back(plotter_output::Call::is_open);
+    plotter_output::log(*m_record, plotter_output::Call::is_open);
     return m_record->open && !m_record->faults.not_open;
 }
 
 void HT_Std_Plotter_IO::close() {
-    m_record->calls.push_back(plotter_output::Call::close);
+    plotter_output::log(*m_record, plotter_output::Call::close);
     m_record->open = false;
 }
 
 std::uint32_t HT_Std_Plotter_IO::write(const void* data, std::uint32_t length) {
     plotter_output::Record& record = *m_record;
+    plotter_output::log(record, plotter_output::Call::write);
     try {
-        record.calls.push_back(plotter_output::Call::write);
         record.write_sizes.push_back(length);
-        std::uint32_t written = length;
-        if (record.faults.fail_writes) {
-            written = 0;
-        } else if (record.faults.short_write_at == static_cast<int>(record.write_sizes.size())) {
-            written = length / 2;
-        }
-        const auto* bytes = static_cast<const std::uint8_t*>(data);
-        if (written == 0 || record.faults.discard_bytes) {
-            return written;
-        }
+    } catch (const std::bad_alloc&) {
+        record.out_of_memory = true;
+    }
+    ++record.writes;
+    std::uint32_t written = length;
+    if (record.faults.fail_writes) {
+        written = 0;
+    } else if (record.faults.short_write_at > 0 &&
+               record.writes == static_cast<std::uint64_t>(record.faults.short_write_at)) {
+        written = length / 2;
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    if (written == 0 || record.faults.discard_bytes) {
+        return written;
+    }
+    try {
         if (const plotter_output::Receiver& receiver = plotter_output::state().receiver) {
             receiver(bytes, written);
         } else {
             record.bytes.insert(record.bytes.end(), bytes, bytes + written);
         }
-        return written;
     } catch (const std::bad_alloc&) {
-        // An output that cannot take the bytes writes none.
+        // An output that cannot take the bytes writes none; the record that
+        // should have kept them says why.
+        if (!plotter_output::state().receiver) {
+            record.out_of_memory = true;
+        }
         return 0;
     }
+    return written;
 }

@@ -43,7 +43,11 @@ struct Faults {
     bool discard_bytes = false; // writes succeed but their bytes are not kept
 };
 
-// Everything a standard plotter output was asked, in order.
+// Everything a standard plotter output was asked, in order. The record is
+// the host program's own: when it gets no memory, the output still does
+// what it was asked, and the record tells that it is not whole; only bytes
+// that it should keep and cannot make the write fail, as the output could
+// not take them.
 struct Record {
     Faults faults;
     std::vector<Call> calls;
@@ -51,6 +55,9 @@ struct Record {
     std::vector<std::uint32_t> write_sizes;            // the length each write was asked for
     const HT_Plotter_Definition* definition = nullptr; // the last one set
     bool open = false;
+    std::uint64_t writes = 0; // the writes asked for
+    // Memory ran out for the record: calls, sizes or bytes are missing.
+    bool out_of_memory = false;
 };
 
 // The faults every output made from now on starts with (until reset).
@@ -62,9 +69,10 @@ void reset();
 // A host program that passes the job on as it arrives instead of keeping
 // it: while a receiver is set, the bytes every output writes go to it, in
 // order, and no record keeps them (the record still logs each call and its
-// size). A receiver that runs out of memory (std::bad_alloc) makes the
-// write write nothing, as an output that cannot take the bytes does. An
-// empty receiver (and reset) lets the records keep the bytes again.
+// size, as far as it has memory). A receiver that runs out of memory
+// (std::bad_alloc) makes the write write nothing, as an output that cannot
+// take the bytes does. An empty receiver (and reset) lets the records keep
+// the bytes again.
 using Receiver = std::function<void(const std::uint8_t* bytes, std::uint32_t length)>;
 void set_receiver(Receiver receiver);
 

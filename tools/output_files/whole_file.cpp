@@ -149,9 +149,9 @@ struct DirectoryCloser {
 
 } // namespace
 
-WholeFile::WholeFile(fs::path path) noexcept {
+WholeFile::WholeFile(const fs::path& path) noexcept {
     try {
-        m_path = std::move(path);
+        m_path = path;
     } catch (...) {
         fail(ENOMEM);
         return;
@@ -192,9 +192,9 @@ void WholeFile::open_partial() noexcept {
         }
         try {
             remove_abandoned_partials(m_path);
-            m_partial =
-                folder_of(m_path) / (partial_prefix(m_path) + std::to_string(::getpid()) + "-" +
-                                     std::to_string(number) + std::string(partial_suffix));
+            m_folder = folder_of(m_path);
+            m_partial = m_folder / (partial_prefix(m_path) + std::to_string(::getpid()) + "-" +
+                                    std::to_string(number) + std::string(partial_suffix));
         } catch (...) {
             fail(ENOMEM);
             return;
@@ -269,7 +269,7 @@ bool WholeFile::commit() noexcept {
     }
     if (to_file) {
         m_partial.clear();
-        sync_folder(folder_of(m_path));
+        sync_folder(m_folder);
     }
     return true;
 }

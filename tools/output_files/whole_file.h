@@ -28,8 +28,8 @@ class WholeFile {
   public:
     // Makes the partial file, after removing those that interrupted writers
     // of the same name left, or opens the stream the name stands for; see
-    // ok() and error().
-    explicit WholeFile(std::filesystem::path path) noexcept;
+    // ok() and error() (ENOMEM when memory ran out).
+    explicit WholeFile(const std::filesystem::path& path) noexcept;
     // Removes the partial file unless it was committed.
     ~WholeFile();
     WholeFile(const WholeFile&) = delete;
@@ -56,6 +56,8 @@ class WholeFile {
 
     std::filesystem::path m_path;
     std::filesystem::path m_partial;
+    // The folder of the partial file, flushed once it is renamed.
+    std::filesystem::path m_folder;
     std::FILE* m_file = nullptr;
     int m_error = 0;
 };
