@@ -14,8 +14,10 @@
 // A run that exits 0 gives the same job (the date aside) and the same
 // picture as the plot without the fault; a run that fails exits 1 with a
 // line of the plot; a line that says memory ran out names a step the plot
-// had reached, or the file it could not write, and one that fails in the
-// drawing says only that memory ran out during drawing.
+// had reached, or the file it could not write, one that does not name
+// memory is one of those where the plot cannot learn that memory ran out,
+// and one that fails in the drawing says only that memory ran out during
+// drawing.
 //
 // The steps are told apart by the plot's progress lines. The sweep is split
 // into shards that run as tests of their own, each over some of the steps:
@@ -144,11 +146,20 @@ std::string last_line(const std::string& said) {
     return body.substr(body.rfind('\n') == std::string::npos ? 0 : body.rfind('\n') + 1);
 }
 
-// Why the line that says memory ran out is wrong for a fault in the part;
-// empty when it is right or says nothing of memory.
-std::string memory_line_problem(const std::string& line, int part) {
+// Why the line of a plot that failed is wrong for a fault in the part;
+// empty when it is right. A line that says nothing of memory is one where
+// the plot could not learn that memory ran out: the driver told it only in
+// its message box (and refused the page or sent nothing) or in an error of
+// its own that names another cause, or the dialog was not confirmed.
+std::string line_problem(const std::string& line, int part) {
+    static const std::regex unknowing_lines("plot: the driver refused the page|"
+                                            "plot: the driver sent the printer nothing|"
+                                            "plot: the Custom Properties dialog was not confirmed|"
+                                            "plot: [A-Z][^\\[]*\\. \\[[^\\]]*\\]");
     if (line.find("memory") == std::string::npos) {
-        return "";
+        return std::regex_match(line, unknowing_lines)
+                   ? ""
+                   : "names neither memory nor a cause the driver gave";
     }
     static const std::regex step_line("plot: memory ran out during (.*)");
     static const std::regex other_lines(
@@ -192,8 +203,7 @@ std::string verdict(int status, const std::string& said, int part, const fs::pat
         wrong = "failed without a line of the plot";
     } else if (parts[part].only_line != nullptr && said != parts[part].only_line) {
         wrong = std::string("failed without saying only ") + parts[part].only_line;
-    } else if (const std::string problem = memory_line_problem(last_line(said), part);
-               !problem.empty()) {
+    } else if (const std::string problem = line_problem(last_line(said), part); !problem.empty()) {
         wrong = "its line " + problem;
     }
     if (wrong.empty()) {
