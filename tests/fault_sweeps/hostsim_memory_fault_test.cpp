@@ -4,7 +4,8 @@
 // fault. A run ends by itself; one that exits 0 has told every step, and one
 // that fails exits 1 with one line that says that memory ran out and in
 // which step, never the text of the exception nor the host's or the
-// driver's error that an object could not be created. With
+// driver's error that an object could not be created (a driver's error
+// that names another cause is its line where hostsim cannot learn more). With
 // HOSTSIM_ALLOCATION_SWEEP_EVERY=1 in the environment the sweep takes every
 // allocation, for a sweep by hand.
 #include <gmock/gmock.h>
@@ -52,7 +53,14 @@ std::string problem(int status, const std::string& out, const std::string& err) 
     if (status != 1) {
         return "exit status " + std::to_string(status) + ": " + err;
     }
-    return std::regex_match(err, memory_line) ? "" : "failed saying: " + err;
+    // Where the driver tells its shortage in an error of its own that names
+    // another cause, hostsim cannot learn that memory ran out.
+    static const std::regex driver_error_naming_another_cause(
+        "hostsim: (?!An object could not be created)[A-Z][^\\[]*\\. \\[[^\\]]*\\]\n");
+    return std::regex_match(err, memory_line) ||
+                   std::regex_match(err, driver_error_naming_another_cause)
+               ? ""
+               : "failed saying: " + err;
 }
 
 // Runs forked at the allocations to fail, the standard output and error of

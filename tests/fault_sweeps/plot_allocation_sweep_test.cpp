@@ -152,10 +152,11 @@ std::string last_line(const std::string& said) {
 // its message box (and refused the page or sent nothing) or in an error of
 // its own that names another cause, or the dialog was not confirmed.
 std::string line_problem(const std::string& line, int part) {
-    static const std::regex unknowing_lines("plot: the driver refused the page|"
-                                            "plot: the driver sent the printer nothing|"
-                                            "plot: the Custom Properties dialog was not confirmed|"
-                                            "plot: [A-Z][^\\[]*\\. \\[[^\\]]*\\]");
+    static const std::regex unknowing_lines(
+        "plot: the driver refused the page|"
+        "plot: the driver sent the printer nothing|"
+        "plot: the Custom Properties dialog was not confirmed|"
+        "plot: (?!An object could not be created)[A-Z][^\\[]*\\. \\[[^\\]]*\\]");
     if (line.find("memory") == std::string::npos) {
         return std::regex_match(line, unknowing_lines)
                    ? ""
