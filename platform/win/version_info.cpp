@@ -1,6 +1,7 @@
 #include "platform/win/version_info.h"
 
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "platform/win/files.h"
@@ -10,8 +11,13 @@ namespace {
 // The stand-in's block: a marker, the number of translations, the translations.
 constexpr DWORD block_marker = 0x464E4956;
 
+// What every file carries unless a test sets other translations.
+constexpr platform::VersionTranslation us_english_unicode[] = {{0x0409, 0x04B0}};
+
+// Made without memory, so that the first call, which makes it, cannot fail.
 struct VersionSettings {
-    std::vector<platform::VersionTranslation> translations{{0x0409, 0x04B0}};
+    std::vector<platform::VersionTranslation> translations;
+    bool translations_set = false;
     bool missing = false;
     bool query_fails = false;
 };
@@ -21,9 +27,16 @@ VersionSettings& settings() {
     return instance;
 }
 
+std::span<const platform::VersionTranslation> translations() {
+    if (settings().translations_set) {
+        return settings().translations;
+    }
+    return us_english_unicode;
+}
+
 DWORD block_size() {
-    return static_cast<DWORD>(2 * sizeof(DWORD) + settings().translations.size() *
-                                                      sizeof(platform::VersionTranslation));
+    return static_cast<DWORD>(2 * sizeof(DWORD) +
+                              translations().size() * sizeof(platform::VersionTranslation));
 }
 
 } // namespace
@@ -44,11 +57,11 @@ BOOL GetFileVersionInfoW(LPCWSTR path, DWORD, DWORD size, void* data) noexcept {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;
     }
-    const auto count = static_cast<DWORD>(settings().translations.size());
+    const auto count = static_cast<DWORD>(translations().size());
     auto* bytes = static_cast<BYTE*>(data);
     std::memcpy(bytes, &block_marker, sizeof block_marker);
     std::memcpy(bytes + sizeof(DWORD), &count, sizeof count);
-    std::memcpy(bytes + 2 * sizeof(DWORD), settings().translations.data(),
+    std::memcpy(bytes + 2 * sizeof(DWORD), translations().data(),
                 count * sizeof(platform::VersionTranslation));
     return TRUE;
 }
@@ -74,6 +87,7 @@ namespace platform {
 
 void set_version_translations(std::vector<VersionTranslation> translations) {
     settings().translations = std::move(translations);
+    settings().translations_set = true;
 }
 
 void set_version_info_missing(bool missing) {

@@ -22,11 +22,17 @@ struct Injector {
     std::uint64_t fail_at = 0;
     int error = EIO;
     Tally tally;
+    // Set by fork_runs: the runs to fork, and the process that forks them.
+    ForkedRuns* runs = nullptr;
+    pid_t parent = 0;
 };
 
 // Constant-initialised, so usable by allocations made before main.
 Injector g_injector;
 std::atomic<std::int64_t> g_live_allocations{0};
+// While the forked runs' functions run: their own operations are not counted.
+bool g_in_runs = false;
+std::uint64_t g_forked_at = 0;
 
 enum class Operation { allocation, converter_set_up, read, write, sync };
 
@@ -47,10 +53,36 @@ bool counts(Operation operation) noexcept {
     return false;
 }
 
+// Forks a run at the n-th operation when the runs ask for one; true in the
+// child, in which the operation fails.
+bool forks_failing_run(std::uint64_t n) noexcept {
+    ForkedRuns& runs = *g_injector.runs;
+    g_in_runs = true;
+    if (!runs.forks_at(n)) {
+        g_in_runs = false;
+        return false;
+    }
+    runs.before_fork(n);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The child's one fault is this one.
+        g_injector = Injector{false, g_injector.fault, n, g_injector.error, Tally{n, true}};
+        g_forked_at = n;
+        g_in_runs = false;
+        return true;
+    }
+    runs.after_fork(child, n);
+    g_in_runs = false;
+    return false;
+}
+
 // Counts one operation of the kind; true when it is the one to fail.
 bool fails(Operation operation) noexcept {
-    if (!g_injector.armed || !counts(operation)) {
+    if (!g_injector.armed || !counts(operation) || g_in_runs) {
         return false;
+    }
+    if (g_injector.runs != nullptr) {
+        return ::getpid() == g_injector.parent && forks_failing_run(++g_injector.tally.seen);
     }
     if (++g_injector.tally.seen != g_injector.fail_at) {
         return false;
@@ -116,6 +148,15 @@ bool image_memory_refused() noexcept {
 void fail_nth(Fault fault, std::uint64_t n, int error) noexcept {
     g_injector = Injector{true, fault, n, error, Tally{}};
     Atil::TestControls::refuseImageMemoryWhen(image_memory_refused);
+}
+
+void fork_runs(Fault fault, ForkedRuns& runs) noexcept {
+    g_injector = Injector{true, fault, 0, EIO, Tally{}, &runs, ::getpid()};
+    Atil::TestControls::refuseImageMemoryWhen(image_memory_refused);
+}
+
+std::uint64_t forked_at() noexcept {
+    return g_forked_at;
 }
 
 Tally stop() noexcept {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <sys/types.h>
 
 // Fault injection through link-time seams of this test executable: it
 // replaces the global allocation functions, the C library's converter set-up
@@ -37,6 +38,31 @@ struct Tally {
 
 // Stops counting and failing.
 Tally stop() noexcept;
+
+// What a process that forks a run at each operation does around the forks.
+// Its functions are called from within the operation (an allocation
+// included), must not throw, and what they do themselves is not counted.
+class ForkedRuns {
+  public:
+    virtual ~ForkedRuns() = default;
+    // Whether to fork a run in which the n-th operation fails.
+    virtual bool forks_at(std::uint64_t n) noexcept = 0;
+    // Called before each fork.
+    virtual void before_fork(std::uint64_t n) noexcept = 0;
+    // Called in the parent with the child forked at the n-th operation; the
+    // operation proceeds when it returns.
+    virtual void after_fork(pid_t child, std::uint64_t n) noexcept = 0;
+};
+
+// From now on counts the operations of the kind this process makes (none of
+// a process it forks otherwise) and, at each one the runs ask for, forks a
+// child in which that operation fails, as the n-th of fail_nth does, and no
+// other does. The parent goes on as if nothing had failed.
+void fork_runs(Fault fault, ForkedRuns& runs) noexcept;
+
+// In a child forked by fork_runs: the number of the operation that failed
+// in it; 0 in any other process.
+std::uint64_t forked_at() noexcept;
 
 // Blocks from operator new not yet given back, counted all the time.
 std::int64_t live_allocations() noexcept;

@@ -99,6 +99,20 @@ TEST_F(DescriptionFileRefusal, TheReadersExceptionByPointerBecomesTheRefusal) {
     EXPECT_TRUE(plugin.make_definition()) << "a whole file still makes definitions";
 }
 
+// The factory makes the definition and its capability loader of the host's
+// memory alone: one it does not make is a want of memory, which hostsim and
+// the plot name as such, not a build without a definition.
+TEST_F(DescriptionFileRefusal, NoMemoryForTheDefinitionOrItsLoaderIsAWantOfMemory) {
+    const hostsim::LanguageBuildPlugin plugin(folder_.path(), language_builds::english);
+    for (const char* type : {"HT_RASTER_Plotter_Definition", "RASTER_DRC_Caps_Loader"}) {
+        SCOPED_TRACE(type);
+        host_allocator::fail_allocations_of(type);
+        EXPECT_THROW(plugin.make_definition(), std::bad_alloc);
+        host_allocator::reset_faults();
+    }
+    EXPECT_TRUE(plugin.make_definition());
+}
+
 TEST_F(DescriptionFileRefusal, ACapabilityThatDoesNotReadRefusesTheDefinition) {
     replace_in_description("width = 841\n", "width = wide\n");
     const hostsim::LanguageBuildPlugin plugin(folder_.path(), language_builds::english);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -88,6 +89,18 @@ TEST_P(HostSimulatorTest, DrivesEveryEntryOfTheDescriptionFileFromCreationToRele
         }
     }
     EXPECT_EQ(color_systems, (std::vector<int>{1, 0, 1, 0, 2}));
+}
+
+// The device creator gives no device only when the host's allocator had no
+// memory for it: the run ends with std::bad_alloc, which hostsim and the
+// plot name as memory running out.
+TEST(HostRun, NoDeviceFromTheCreatorIsAWantOfMemory) {
+    const hostsim::LanguageBuildPlugin plugin(RSTDV_PLUGIN_DIR, language_builds::english);
+    hostsim::HostRun run(plugin.device_creator(), plugin.make_definition());
+    host_allocator::fail_allocations_of("RASTER_Driver");
+    EXPECT_THROW(run.drive({}, Step::create), std::bad_alloc);
+    host_allocator::reset_faults();
+    EXPECT_EQ(run.device(), nullptr);
 }
 
 // An exception the module threw is gone before the module is unloaded: the

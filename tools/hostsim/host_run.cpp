@@ -1,6 +1,6 @@
 #include "tools/hostsim/host_run.h"
 
-#include <stdexcept>
+#include <new>
 #include <utility>
 
 namespace hostsim {
@@ -26,8 +26,10 @@ void HostRun::take(Step step, const std::vector<Page>& pages) {
     case Step::create:
         m_outputs_before = plotter_output::made().size();
         m_device = HT_Smart_Pointer<HT_Plotter_Device_Data>(m_create_device());
+        // The creator gives none only when the host's allocator had no
+        // memory for the device.
         if (!m_device) {
-            throw std::runtime_error("the driver made no device");
+            throw std::bad_alloc();
         }
         break;
     case Step::error_handler:

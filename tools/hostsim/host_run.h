@@ -38,7 +38,8 @@ class HostRun {
     // Takes the steps after the last one taken, up to and including `last`;
     // the pages are drawn in the pages step. An exception passes on and
     // leaves the run after the last step that completed, the device held.
-    // Throws std::runtime_error when the device is not made.
+    // Throws std::bad_alloc when the device is not made: the creator gives
+    // none only when the host had no memory for it.
     void drive(const std::vector<Page>& pages = {}, Step last = Step::release);
     Step last_step() const { return m_last_step; }
 

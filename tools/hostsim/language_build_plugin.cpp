@@ -189,9 +189,10 @@ HT_Smart_Pointer<HT_Plotter_Definition> LanguageBuildPlugin::make_definition() c
         throw description_refused(m_folder, m_build, reason);
     }
     const std::unique_ptr<HT_Caps_Loader> loader(factory().HD_Create_Caps_Loader({}));
+    // The factory makes either of nothing but the host's memory: it gives
+    // none when that ran out.
     if (!definition || !loader) {
-        throw std::runtime_error("no definition with the description file of " +
-                                 plugin_file_name(m_build));
+        throw std::bad_alloc();
     }
     if (!loader->Load(definition, HT_Caps_Loader::Load_All)) {
         // The file read when the build was loaded: either it cannot be read

@@ -72,7 +72,7 @@ class LanguageBuildPlugin {
     // A definition of the plug-in with the capabilities of its description
     // file, counted as the host holds it. Throws BuildLoadRefused when the
     // description file does not load (the exception the host's reader throws
-    // by pointer is deleted here), std::runtime_error when the factory makes
+    // by pointer is deleted here), std::bad_alloc when the factory makes
     // none; other exceptions of the definition's construction pass on.
     HT_Smart_Pointer<HT_Plotter_Definition> make_definition() const;
 

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 #include "tools/command_line/command_line.h"
@@ -14,13 +14,16 @@ namespace hostsim {
 
 bool check_plugin_folder(const std::filesystem::path& folder, const LanguageBuild& build,
                          std::string& error) {
-    std::error_code listing;
-    [[maybe_unused]] const std::filesystem::directory_iterator entries(folder, listing);
-    if (listing) {
+    // Opened by the C library: the standard library's listing ends the
+    // process when it runs out of memory.
+    DIR* const listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        const int reason = errno;
         error = "cannot read the plug-in folder " + command_line::quoted(folder) + ": " +
-                listing.message();
+                std::strerror(reason);
         return false;
     }
+    ::closedir(listing);
     const std::filesystem::path module = folder / plugin_file_name(build);
     // A pipe or a device is not opened: opening one may wait for a writer or
     // act on the device. One put there after this look is opened without

@@ -12,6 +12,7 @@
 #include "platform/text/utf.h"
 #include "platform/win/message_boxes.h"
 #include "tools/command_line/command_line.h"
+#include "tools/hostsim/driver_memory_error.h"
 #include "tools/hostsim/host_run.h"
 #include "tools/hostsim/language_build_plugin.h"
 #include "tools/hostsim/message_box_lines.h"
@@ -22,7 +23,6 @@
 #include "tools/jobcheck/decoder/page_png.h"
 #include "tools/plot/device_pictures.h"
 #include "tools/plot/driver_installation.h"
-#include "tools/plot/driver_memory_error.h"
 #include "tools/plot/output_folder.h"
 #include "tools/plot/output_folder_path.h"
 #include "tools/plot/paper_limits.h"
@@ -186,7 +186,7 @@ std::vector<std::uint8_t> job_of(const PlotOptions& options, const fs::path& out
             const ReceivedBy received(sent);
             plot_page(plugin, definition, options, picture, console, times, sent, step);
         } catch (const HT_Exception& error) {
-            if (ran_out_of_memory(error)) {
+            if (hostsim::ran_out_of_memory(error)) {
                 throw std::bad_alloc();
             }
             throw;

@@ -1,12 +1,15 @@
 #include "tools/plot/scratch_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -25,8 +28,8 @@ constexpr const char* lock_name = "scratch.lock";
 constexpr const char* lock_in_making = "scratch.lock.making";
 
 // Whether the name is one that mkdtemp makes of "plot-XXXXXX".
-bool scratch_name(const std::string& name) {
-    const std::string start = "plot-";
+bool scratch_name(std::string_view name) {
+    constexpr std::string_view start = "plot-";
     return name.size() == start.size() + 6 && name.starts_with(start) &&
            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(start.size()), name.end(),
                        [](char c) {
@@ -76,13 +79,16 @@ void remove_if_ended(int base, const std::string& name) {
 } // namespace
 
 void remove_ended_scratch_folders(const fs::path& base) {
+    // Listed by the C library: the standard library's listing ends the
+    // process when it runs out of memory. The names are taken before any
+    // folder goes, which could make the listing skip some.
     std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator entry(base, error), end; !error && entry != end;
-         entry.increment(error)) {
-        std::string name = entry->path().filename().string();
-        if (scratch_name(name)) {
-            names.push_back(std::move(name));
+    {
+        const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(base.c_str()), ::closedir);
+        while (const dirent* entry = listing ? ::readdir(listing.get()) : nullptr) {
+            if (scratch_name(entry->d_name)) {
+                names.emplace_back(entry->d_name);
+            }
         }
     }
     const int folder = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

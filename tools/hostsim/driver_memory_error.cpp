@@ -1,11 +1,11 @@
-#include "tools/plot/driver_memory_error.h"
+#include "tools/hostsim/driver_memory_error.h"
 
 #include <iterator>
 #include <string_view>
 
 #include "platform/win/libraries.h"
 
-namespace plot {
+namespace hostsim {
 
 namespace {
 
@@ -29,4 +29,4 @@ bool ran_out_of_memory(const HT_Exception& error) {
            detail_is_text(error, no_page_image) || detail_is_text(error, no_drawing_context);
 }
 
-} // namespace plot
+} // namespace hostsim
