@@ -46,7 +46,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <regex>
 #include <sstream>
 #include <streambuf>
@@ -60,6 +59,7 @@
 #include "tests/support/imaging/png_file.h"
 #include "tests/support/platform/child_process.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tests/support/platform/tmpdir_setting.h"
 #include "tools/jobcheck/decoder/job_decoder.h"
 #include "tools/plot/plot_run.h"
 
@@ -421,29 +421,6 @@ void write_small_picture(const fs::path& path) {
     test_support::write_png_file(path.string(), picture);
 }
 
-// TMPDIR names the folder while the object lives.
-class TemporaryFolderVariable {
-  public:
-    explicit TemporaryFolderVariable(const fs::path& folder) {
-        if (const char* before = std::getenv("TMPDIR")) {
-            m_before = before;
-        }
-        ::setenv("TMPDIR", folder.c_str(), 1);
-    }
-    ~TemporaryFolderVariable() {
-        if (m_before) {
-            ::setenv("TMPDIR", m_before->c_str(), 1);
-        } else {
-            ::unsetenv("TMPDIR");
-        }
-    }
-    TemporaryFolderVariable(const TemporaryFolderVariable&) = delete;
-    TemporaryFolderVariable& operator=(const TemporaryFolderVariable&) = delete;
-
-  private:
-    std::optional<std::string> m_before;
-};
-
 class PlotAllocationSweep : public testing::TestWithParam<Shard> {};
 
 TEST_P(PlotAllocationSweep, EachRunPlotsTheWholePageOrFailsWithALine) {
@@ -462,7 +439,7 @@ TEST_P(PlotAllocationSweep, EachRunPlotsTheWholePageOrFailsWithALine) {
         shard.picture
             ? std::vector<std::string>{"--output", output.string(), "--image", picture.string()}
             : std::vector<std::string>{"--output", output.string(), "--paper", "3x3"};
-    const TemporaryFolderVariable temporary_folder(tree / "tmp");
+    const test_support::TmpdirSetting temporary_folder(tree / "tmp");
 
     // The plot without a fault, in a child: this process has plotted nothing
     // when the sweep starts.

@@ -13,17 +13,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tests/support/platform/tmpdir_setting.h"
 #include "tools/plot/plot_run.h"
 
 extern char** environ;
@@ -172,29 +171,6 @@ TEST(PlotScratchFolder, AnInterruptedPlotLeavesNone) {
     }
 }
 
-// TMPDIR set to a folder while the object lives.
-class TmpdirSet {
-  public:
-    explicit TmpdirSet(const fs::path& folder) {
-        if (const char* earlier = std::getenv("TMPDIR")) {
-            m_earlier = earlier;
-        }
-        ::setenv("TMPDIR", folder.c_str(), 1);
-    }
-    ~TmpdirSet() {
-        if (m_earlier) {
-            ::setenv("TMPDIR", m_earlier->c_str(), 1);
-        } else {
-            ::unsetenv("TMPDIR");
-        }
-    }
-    TmpdirSet(const TmpdirSet&) = delete;
-    TmpdirSet& operator=(const TmpdirSet&) = delete;
-
-  private:
-    std::optional<std::string> m_earlier;
-};
-
 // A folder as a killed plot leaves it: the driver's database, and the lock
 // file that marks it as a plot's when asked for.
 void make_left_scratch_folder(const fs::path& folder, bool with_lock_file) {
@@ -250,7 +226,7 @@ TEST(PlotScratchFolder, TheNextPlotRemovesOnlyThoseWhosePlotEnded) {
     std::ostringstream out;
     std::ostringstream err;
     {
-        const TmpdirSet tmpdir_set(tmpdir);
+        const test_support::TmpdirSetting tmpdir_set(tmpdir);
         ASSERT_EQ(plot::run_plot_command(
                       {"--output", (folder.path() / "out").string(), "--paper", "20x20"}, out, err),
                   plot::exit_plotted)
