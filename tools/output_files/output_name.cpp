@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "tools/output_files/same_file.h"
+
 namespace output_files {
 
 namespace {
@@ -22,10 +24,6 @@ constexpr int most_links = 40;
 // could be cut short.
 bool is_stream(mode_t mode) {
     return !S_ISREG(mode) && !S_ISDIR(mode) && !S_ISLNK(mode);
-}
-
-bool same_file(const struct stat& one, const struct stat& other) {
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 bool of_root_or_user(uid_t owner) {

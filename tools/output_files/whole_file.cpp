@@ -15,6 +15,7 @@
 #include "platform/win/file_lock.h"
 #include "tools/command_line/command_line.h"
 #include "tools/output_files/output_name.h"
+#include "tools/output_files/same_file.h"
 
 namespace output_files {
 
@@ -62,7 +63,7 @@ bool names_the_file(const fs::path& path, int descriptor) {
     struct stat opened {};
     struct stat named {};
     return ::fstat(descriptor, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+           same_file(named, opened);
 }
 
 // True when a writer of ours could have made the file: a regular file of

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/win/file_lock.h"
+#include "tools/output_files/same_file.h"
 #include "tools/plot/tree_removal.h"
 
 namespace plot {
@@ -38,10 +39,6 @@ bool scratch_name(std::string_view name) {
                        });
 }
 
-bool same_file(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Removes the folder name of the folder open at base when it is a real
 // folder of the user's own with a lock file of the user's own that nobody
 // holds, and both still stand at their names once the lock is taken.
@@ -62,9 +59,9 @@ void remove_if_ended(int base, const std::string& name) {
         if (::fstat(lock, &lock_status) == 0 && S_ISREG(lock_status.st_mode) &&
             lock_status.st_uid == ::geteuid() && platform::lock_exclusively(lock, false) &&
             ::fstatat(folder, lock_name, &named_lock, AT_SYMLINK_NOFOLLOW) == 0 &&
-            same_file(named_lock, lock_status) &&
+            output_files::same_file(named_lock, lock_status) &&
             ::fstatat(base, name.c_str(), &named_folder, AT_SYMLINK_NOFOLLOW) == 0 &&
-            same_file(named_folder, folder_status)) {
+            output_files::same_file(named_folder, folder_status)) {
             remove_tree_at(base, name.c_str());
         }
         ::close(lock);
