@@ -5,13 +5,12 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <elf.h>
-#include <fcntl.h>
 #include <link.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/win/regular_file.h"
 #include "platform/win/segment_layout.h"
 
 namespace platform {
@@ -52,24 +51,6 @@ ElfW(Half) native_machine() {
     const auto* own = static_cast<const Header*>(info.dli_fbase);
     return std::memcmp(own->e_ident, ELFMAG, SELFMAG) == 0 ? own->e_machine : EM_NONE;
 }
-
-class Descriptor {
-  public:
-    explicit Descriptor(const char* path)
-        : m_descriptor(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)) {}
-    ~Descriptor() {
-        if (m_descriptor >= 0) {
-            ::close(m_descriptor);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return m_descriptor; }
-
-  private:
-    int m_descriptor;
-};
 
 enum class Read { whole, short_read, failed };
 
@@ -202,42 +183,43 @@ ModuleImage read_sections(int descriptor, const Header& header, std::uint64_t co
 
 ModuleImage check_module_image(const char* native_path) noexcept {
     try {
-        // A device is not opened at all: opening one may act on it.
-        struct stat status {};
-        if (::stat(native_path, &status) == 0 && !S_ISREG(status.st_mode)) {
+        const RegularFile file(native_path);
+        switch (file.opened()) {
+        case RegularFile::Opened::yes:
+            break;
+        case RegularFile::Opened::not_regular:
             return ModuleImage::not_regular;
-        }
-        const Descriptor file(native_path);
-        if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || status.st_size < 0) {
+        case RegularFile::Opened::failed:
             return ModuleImage::unreadable;
         }
-        if (!S_ISREG(status.st_mode)) {
-            return ModuleImage::not_regular;
+        if (file.status().st_size < 0) {
+            return ModuleImage::unreadable;
         }
-        const auto size = static_cast<std::uint64_t>(status.st_size);
+        const auto size = static_cast<std::uint64_t>(file.status().st_size);
+        const int descriptor = file.descriptor();
         Header header{};
         if (size < sizeof header) {
             return ModuleImage::damaged;
         }
-        if (const Read read = read_at(file.get(), &header, sizeof header, 0); read != Read::whole) {
+        if (const Read read = read_at(descriptor, &header, sizeof header, 0); read != Read::whole) {
             return image_of(read);
         }
         if (!header_is_sane(header)) {
             return ModuleImage::damaged;
         }
         std::uint64_t section_count = 0;
-        if (const ModuleImage counted = count_sections(file.get(), header, size, section_count);
+        if (const ModuleImage counted = count_sections(descriptor, header, size, section_count);
             counted != ModuleImage::whole) {
             return counted;
         }
         std::vector<ProgramHeader> segments;
-        if (const ModuleImage read = read_program_headers(file.get(), header, size, segments);
+        if (const ModuleImage read = read_program_headers(descriptor, header, size, segments);
             read != ModuleImage::whole) {
             return read;
         }
         std::vector<Section> sections;
         if (const ModuleImage read =
-                read_sections(file.get(), header, section_count, size, sections);
+                read_sections(descriptor, header, section_count, size, sections);
             read != ModuleImage::whole) {
             return read;
         }
