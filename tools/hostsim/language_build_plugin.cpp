@@ -21,6 +21,8 @@ namespace {
 constexpr const char* factory_constructor = "_ZN31HT_RASTER_Plotter_Class_FactoryC1Ev";
 constexpr const char* factory_destructor = "_ZN31HT_RASTER_Plotter_Class_FactoryD1Ev";
 constexpr const char* device_creator_name = "HD_Create_Plotter_Device";
+// Every export the host calls, looked up when the build is loaded.
+constexpr const char* host_calls[] = {factory_constructor, factory_destructor, device_creator_name};
 
 std::u16string module_path(const std::filesystem::path& folder, const LanguageBuild& build) {
     return platform::from_utf8((folder / plugin_file_name(build)).string());
@@ -98,6 +100,17 @@ BuildLoadRefused description_refused(const std::filesystem::path& folder,
         ": " + reason);
 }
 
+// The first export the host calls that the module lacks; null when it has
+// them all.
+const char* missing_export(const platform::LoadedPlugin& plugin) {
+    for (const char* name : host_calls) {
+        if (plugin.symbol(name) == nullptr) {
+            return name;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::string plugin_file_name(const LanguageBuild& build) {
@@ -126,9 +139,8 @@ LanguageBuildPlugin::LanguageBuildPlugin(const std::filesystem::path& folder,
     : m_folder(folder), m_build(build),
       m_previous_code_page(switch_code_page(build.ansi_code_page)),
       m_plugin(module_path(folder, build)) {
-    const auto construct = reinterpret_cast<void (*)(void*)>(m_plugin.symbol(factory_constructor));
-    m_factory_destructor = reinterpret_cast<void (*)(void*)>(m_plugin.symbol(factory_destructor));
-    if (!m_plugin || construct == nullptr || m_factory_destructor == nullptr) {
+    const char* const missing = missing_export(m_plugin);
+    if (!m_plugin || missing != nullptr) {
         const bool loaded = static_cast<bool>(m_plugin);
         m_plugin.unload();
         platform::set_ansi_code_page(m_previous_code_page);
@@ -136,13 +148,16 @@ LanguageBuildPlugin::LanguageBuildPlugin(const std::filesystem::path& folder,
             throw std::bad_alloc();
         }
         const std::string reason =
-            loaded ? "it lacks the exports of the plug-in's class factory"
+            loaded ? std::string("it lacks the export ") + missing
                    : refusal_reason(m_plugin, build, marks.message_boxes, marks.library_events,
                                     module_path(folder, build));
         throw BuildLoadRefused("cannot load the build " +
                                command_line::quoted(folder / plugin_file_name(build)) + ": " +
                                reason);
     }
+    const auto construct = reinterpret_cast<void (*)(void*)>(m_plugin.symbol(factory_constructor));
+    m_factory_destructor = reinterpret_cast<void (*)(void*)>(m_plugin.symbol(factory_destructor));
+    m_device_creator = reinterpret_cast<DeviceCreator>(m_plugin.symbol(device_creator_name));
     // The description file the definitions read, read as the host reads it,
     // so that one the host cannot take refuses the build with the reason.
     std::string reason;
@@ -163,10 +178,6 @@ LanguageBuildPlugin::~LanguageBuildPlugin() {
     m_factory_destructor(m_factory);
     m_plugin.unload();
     platform::set_ansi_code_page(m_previous_code_page);
-}
-
-DeviceCreator LanguageBuildPlugin::device_creator() const {
-    return reinterpret_cast<DeviceCreator>(m_plugin.symbol(device_creator_name));
 }
 
 const HT_Plotter_Class_Factory& LanguageBuildPlugin::factory() const {

@@ -43,8 +43,9 @@ const LanguageBuild* language_build_of(std::string_view letter, std::string& err
 //   cannot load the build "/p/rstdvex10_10.hdi": DLL not found: rstdvex10Res.dll;
 //   "/p/rstdvex10_10Res.dll" is not a whole module (cut short or damaged)
 // (one line). A module or library that is a folder, a pipe or a device "is
-// not a regular file". A module without the plug-in's class factory "lacks
-// the exports of the plug-in's class factory". A description file the host
+// not a regular file". A module without an export the host calls names it:
+//   cannot load the build "/p/rstdvex10_10.hdi": it lacks the export HD_Create_Plotter_Device
+// A description file the host
 // cannot take is named with the reason:
 //   cannot load the build's description file "/p/rstdvex10_10.DRC": line 4: node header without ']'
 //   cannot load the build's description file "/p/rstdvex10_10.DRC": it is not a regular file
@@ -57,8 +58,9 @@ class LanguageBuildPlugin {
   public:
     // Loads the build's module from the folder and reads its description
     // file. Throws BuildLoadRefused when the load is refused, the module
-    // lacks the factory's exports or the description file cannot be read or
-    // parsed, and std::bad_alloc when it was refused for want of memory.
+    // lacks an export the host calls (the factory's constructor and
+    // destructor, the device creator) or the description file cannot be read
+    // or parsed, and std::bad_alloc when it was refused for want of memory.
     LanguageBuildPlugin(const std::filesystem::path& folder, const LanguageBuild& build);
     // Unloads the module and gives the machine its code page back.
     ~LanguageBuildPlugin();
@@ -66,8 +68,8 @@ class LanguageBuildPlugin {
     LanguageBuildPlugin& operator=(const LanguageBuildPlugin&) = delete;
 
     const LanguageBuild& build() const { return m_build; }
-    // The module's HD_Create_Plotter_Device; null when it exports none.
-    DeviceCreator device_creator() const;
+    // The module's HD_Create_Plotter_Device, which the load found.
+    DeviceCreator device_creator() const { return m_device_creator; }
     const HT_Plotter_Class_Factory& factory() const;
     // A definition of the plug-in with the capabilities of its description
     // file, counted as the host holds it. Throws BuildLoadRefused when the
@@ -101,6 +103,7 @@ class LanguageBuildPlugin {
     // module's own exported constructor and destructor, so that every call
     // goes into the module.
     void (*m_factory_destructor)(void*) = nullptr;
+    DeviceCreator m_device_creator = nullptr;
     alignas(HT_RASTER_Plotter_Class_Factory) unsigned char m_factory[sizeof(
         HT_RASTER_Plotter_Class_Factory)];
 };
