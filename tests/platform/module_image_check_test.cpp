@@ -204,6 +204,55 @@ TEST_F(ModuleImageCheckTest, RefusesACopyThatIsNotAWholeModule) {
     }
 }
 
+// A file that is no module of this machine is named for what it is where
+// its start tells: a script, or a module of another machine (in the header
+// of its class and byte order); anything else that is no whole module is
+// named as cut short or damaged. LoadLibraryW refuses each with
+// ERROR_BAD_EXE_FORMAT and the finding as the reason.
+TEST_F(ModuleImageCheckTest, NamesAScriptOrAModuleOfAnotherMachineForWhatItIs) {
+    const auto of_machine = [&](unsigned char file_class, unsigned char data, unsigned machine) {
+        return with_header(built_, [=](ElfHeader& forged) {
+            forged.e_ident[EI_CLASS] = file_class;
+            forged.e_ident[EI_DATA] = data;
+            auto* bytes = reinterpret_cast<unsigned char*>(&forged.e_machine);
+            bytes[data == ELFDATA2LSB ? 0 : 1] = static_cast<unsigned char>(machine & 0xff);
+            bytes[data == ELFDATA2LSB ? 1 : 0] = static_cast<unsigned char>(machine >> 8);
+        });
+    };
+    const unsigned other = built_.header.e_machine == EM_AARCH64 ? EM_X86_64 : EM_AARCH64;
+    const std::string other_name = other == EM_AARCH64 ? "AArch64" : "x86-64";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string finding;
+    } files[] = {
+        {"a shell script", "#!/bin/sh\necho module\n", "is a script, not a module"},
+        {"a script with a long first line", "#!/usr/bin/env python3" + std::string(100, ' '),
+         "is a script, not a module"},
+        {"a module of another 64-bit machine", of_machine(ELFCLASS64, ELFDATA2LSB, other),
+         "is a module for another machine (" + other_name + ")"},
+        {"a 32-bit module", of_machine(ELFCLASS32, ELFDATA2LSB, EM_386),
+         "is a module for another machine (i386)"},
+        {"a big-endian module", of_machine(ELFCLASS64, ELFDATA2MSB, EM_S390),
+         "is a module for another machine (S/390)"},
+        {"a text", "not a module", platform::not_whole_module},
+        {"a machine no module is built for", of_machine(ELFCLASS64, ELFDATA2LSB, 0x1234),
+         platform::not_whole_module},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.what);
+        const std::string path = write_copy("other.so", file.bytes);
+        std::string finding;
+        EXPECT_EQ(platform::check_module_image(path.c_str(), &finding), ModuleImage::damaged);
+        EXPECT_EQ(finding, file.finding);
+        platform::clear_library_events();
+        EXPECT_EQ(LoadLibraryW(test_support::wide_path(path).c_str()), nullptr);
+        EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
+        ASSERT_EQ(platform::library_events().size(), 1u);
+        EXPECT_EQ(platform::library_events()[0].reason, file.finding);
+    }
+}
+
 // Program headers that leave the file whole but put its sections elsewhere
 // than its section table has them: the dynamic linker loads each (and
 // unloads it, but one) and the module fails when its code uses what is
@@ -318,11 +367,14 @@ TEST_F(ModuleImageCheckTest, AWholeCopyStillLoads) {
 
 TEST_F(ModuleImageCheckTest, AMissingFileIsNotFound) {
     const fs::path path = folder_.path() / "missing.so";
-    EXPECT_EQ(platform::check_module_image(path.c_str()), ModuleImage::unreadable);
+    std::string finding;
+    EXPECT_EQ(platform::check_module_image(path.c_str(), &finding), ModuleImage::unreadable);
+    EXPECT_EQ(finding, "cannot be read: No such file or directory");
     EXPECT_EQ(LoadLibraryW(test_support::wide_path(path).c_str()), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
     ASSERT_EQ(platform::library_events().size(), 1u);
     EXPECT_EQ(platform::library_events()[0].error, ERROR_MOD_NOT_FOUND);
+    EXPECT_EQ(platform::library_events()[0].reason, finding);
 }
 
 // A folder, a pipe or a device is refused as what it is, without waiting for

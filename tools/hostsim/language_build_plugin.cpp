@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <new>
-#include <optional>
 #include <stdexcept>
 
 #include "platform/code_page.h"
@@ -35,20 +34,15 @@ unsigned switch_code_page(unsigned code_page) {
     return previous;
 }
 
-constexpr const char* not_whole = "is not a whole module (cut short or damaged)";
-constexpr const char* not_regular = "is not a regular file";
-
-// The path of the last load since the marks that was refused with the
-// error, the module's own aside; none when there is none.
-std::optional<std::u16string> refused_with(DWORD error, std::size_t events_before,
-                                           const std::u16string& module) {
+// The last load since the marks that was refused with the error, the
+// module's own among them; null when there is none.
+const platform::LibraryEvent* refused_with(DWORD error, std::size_t events_before) {
     const auto& events = platform::library_events();
-    std::optional<std::u16string> refused;
+    const platform::LibraryEvent* refused = nullptr;
     for (std::size_t index = events_before; index < events.size(); ++index) {
-        const platform::LibraryEvent& event = events[index];
-        if (event.kind == platform::LibraryEvent::Kind::load_refused && event.error == error &&
-            event.path != module) {
-            refused = event.path;
+        if (events[index].kind == platform::LibraryEvent::Kind::load_refused &&
+            events[index].error == error) {
+            refused = &events[index];
         }
     }
     return refused;
@@ -56,37 +50,40 @@ std::optional<std::u16string> refused_with(DWORD error, std::size_t events_befor
 
 // Whether the load, or that of a library the module's start-up loads, was
 // refused for want of memory since the marks.
-bool out_of_memory(const platform::LoadedPlugin& plugin, std::size_t events_before,
-                   const std::u16string& module) {
+bool out_of_memory(const platform::LoadedPlugin& plugin, std::size_t events_before) {
     return plugin.load_error() == ERROR_NOT_ENOUGH_MEMORY ||
-           refused_with(ERROR_NOT_ENOUGH_MEMORY, events_before, module);
+           refused_with(ERROR_NOT_ENOUGH_MEMORY, events_before) != nullptr;
 }
 
-// Why the host refused the module, in plain words: that it is not whole or
-// not a regular file, or the message box its start-up showed, and the
-// library it loads that was not whole or not a regular file.
-std::string refusal_reason(const platform::LoadedPlugin& plugin, const LanguageBuild& build,
-                           std::size_t boxes_before, std::size_t events_before,
-                           const std::u16string& module) {
-    if (plugin.load_error() == ERROR_BAD_EXE_FORMAT) {
-        return std::string("it ") + not_whole;
-    }
-    if (plugin.load_error() == ERROR_ACCESS_DENIED) {
-        return std::string("it ") + not_regular;
+// The refused load's file as a line names it after the module's: "it" for
+// the module, else its path.
+std::string file_of(const platform::LibraryEvent& refused, const std::u16string& module) {
+    return refused.path == module ? "it"
+                                  : command_line::quoted(platform::to_native_path(refused.path));
+}
+
+// Why the host refused the module, in plain words: why its own load was
+// refused, or the message box its start-up showed and why each library it
+// loads was refused.
+std::string refusal_reason(const LanguageBuild& build, std::size_t boxes_before,
+                           std::size_t events_before, const std::u16string& module) {
+    std::string libraries;
+    const auto& events = platform::library_events();
+    for (std::size_t index = events_before; index < events.size(); ++index) {
+        const platform::LibraryEvent& event = events[index];
+        if (event.kind != platform::LibraryEvent::Kind::load_refused || event.reason.empty()) {
+            continue;
+        }
+        if (event.path == module) {
+            return file_of(event, module) + " " + event.reason;
+        }
+        libraries += "; " + file_of(event, module) + " " + event.reason;
     }
     std::string reason;
     if (const auto& boxes = platform::message_boxes(); boxes.size() > boxes_before) {
         reason = platform::to_utf8(boxes.back().text);
     }
-    // A library the module's start-up loads, its resource library, damaged
-    // or not a file at all.
-    for (const auto& [error, what] : {std::pair(ERROR_BAD_EXE_FORMAT, not_whole),
-                                      std::pair(ERROR_ACCESS_DENIED, not_regular)}) {
-        if (const auto library = refused_with(error, events_before, module)) {
-            reason += (reason.empty() ? "" : "; ") +
-                      command_line::quoted(platform::to_native_path(*library)) + " " + what;
-        }
-    }
+    reason += reason.empty() && !libraries.empty() ? libraries.substr(2) : libraries;
     return reason.empty() ? "the host refuses to load " + plugin_file_name(build) : reason;
 }
 
@@ -144,16 +141,22 @@ LanguageBuildPlugin::LanguageBuildPlugin(const std::filesystem::path& folder,
         const bool loaded = static_cast<bool>(m_plugin);
         m_plugin.unload();
         platform::set_ansi_code_page(m_previous_code_page);
-        if (!loaded && out_of_memory(m_plugin, marks.library_events, module_path(folder, build))) {
+        const std::string refused = "cannot load the build " +
+                                    command_line::quoted(folder / plugin_file_name(build)) + ": ";
+        if (loaded) {
+            throw BuildLoadRefused(refused + "it lacks the export " + missing);
+        }
+        if (out_of_memory(m_plugin, marks.library_events)) {
             throw std::bad_alloc();
         }
-        const std::string reason =
-            loaded ? std::string("it lacks the export ") + missing
-                   : refusal_reason(m_plugin, build, marks.message_boxes, marks.library_events,
-                                    module_path(folder, build));
-        throw BuildLoadRefused("cannot load the build " +
-                               command_line::quoted(folder / plugin_file_name(build)) + ": " +
-                               reason);
+        const std::u16string module = module_path(folder, build);
+        // The build may well be whole: the system had no process for its
+        // trial load.
+        if (const auto* limited = refused_with(ERROR_NO_PROC_SLOTS, marks.library_events)) {
+            throw std::runtime_error(refused + file_of(*limited, module) + " " + limited->reason);
+        }
+        throw BuildLoadRefused(
+            refused + refusal_reason(build, marks.message_boxes, marks.library_events, module));
     }
     const auto construct = reinterpret_cast<void (*)(void*)>(m_plugin.symbol(factory_constructor));
     m_factory_destructor = reinterpret_cast<void (*)(void*)>(m_plugin.symbol(factory_destructor));
