@@ -183,7 +183,9 @@ TEST_F(UnusableBuild, ABuildWithoutAnExportTheHostCallsIsNamedWithTheExport) {
 
 // A build the host cannot load for a cause the system gives is refused
 // with that cause: the dynamic linker's message, the reason a file cannot
-// be read, or what a file is that is no module of this machine. hostsim
+// be read, what a file is that is no module of this machine, or that its
+// description file, cut short before its media sizes, has no paper at all
+// (the plot used to blame its --paper, which it was not given). hostsim
 // reads the module itself before the host loads it, and names one it cannot
 // read in a line of its own.
 TEST_F(UnusableBuild, ABuildIsRefusedWithTheCauseTheSystemGives) {
@@ -210,6 +212,9 @@ TEST_F(UnusableBuild, ABuildIsRefusedWithTheCauseTheSystemGives) {
     fs::permissions(closed_module / module_name, fs::perms::none);
     const fs::path closed_resources = plugins("closed_resources");
     fs::permissions(closed_resources / resources_name, fs::perms::none);
+    const fs::path no_paper = plugins("no_paper", description_name, [](std::string& description) {
+        description.erase(description.find("\n[\\Media_Sizes\\") + 1);
+    });
     const auto module = [](const fs::path& folder) {
         return command_line::quoted(folder / module_name);
     };
@@ -240,6 +245,10 @@ TEST_F(UnusableBuild, ABuildIsRefusedWithTheCauseTheSystemGives) {
          refused(closed_resources, "DLL not found: rstdvex10Res.dll; " +
                                        command_line::quoted(closed_resources / resources_name) +
                                        " cannot be read: Permission denied")},
+        {"a description file cut before its media sizes", no_paper, User::same,
+         "cannot load the build's description file " +
+             command_line::quoted(no_paper / description_name) +
+             ": it lists no media sizes (cut short or damaged)\n"},
     };
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.what);

@@ -8,6 +8,7 @@
 #include "platform/description/description_file.h"
 #include "platform/host/ht_caps_loader.h"
 #include "platform/host/ht_exception.h"
+#include "platform/host/ht_plotter_capabilities.h"
 #include "platform/text/utf.h"
 #include "platform/win/files.h"
 #include "platform/win/libraries.h"
@@ -217,6 +218,15 @@ HT_Smart_Pointer<HT_Plotter_Definition> LanguageBuildPlugin::make_definition() c
             reason = "a media size or a resolution-colour-memory entry in it does not read";
         }
         throw description_refused(m_folder, m_build, reason);
+    }
+    // A description file cut short where a node ends still reads, and one
+    // cut before its media sizes leaves the plot no paper.
+    const HT_Plotter_Capabilities* capabilities = definition->get_plotter_capabilities();
+    const HT_Media_Capabilities* media =
+        capabilities != nullptr ? capabilities->get_media_capabilities() : nullptr;
+    if (media == nullptr || media->get_media_sizes().empty()) {
+        throw description_refused(m_folder, m_build,
+                                  "it lists no media sizes (cut short or damaged)");
     }
     return definition;
 }

@@ -51,6 +51,8 @@ const LanguageBuild* language_build_of(std::string_view letter, std::string& err
 // A description file the host cannot take is named with the reason:
 //   cannot load the build's description file "/p/rstdvex10_10.DRC": line 4: node header without ']'
 //   cannot load the build's description file "/p/rstdvex10_10.DRC": it is not a regular file
+//   cannot load the build's description file "/p/rstdvex10_10.DRC": it lists no media sizes (cut
+//   short or damaged)
 class BuildLoadRefused : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -78,8 +80,9 @@ class LanguageBuildPlugin {
     // A definition of the plug-in with the capabilities of its description
     // file, counted as the host holds it. Throws BuildLoadRefused when the
     // description file does not load (the exception the host's reader throws
-    // by pointer is deleted here), std::bad_alloc when the factory makes
-    // none; other exceptions of the definition's construction pass on.
+    // by pointer is deleted here) or lists no media sizes, as one cut short
+    // before them does, std::bad_alloc when the factory makes none; other
+    // exceptions of the definition's construction pass on.
     HT_Smart_Pointer<HT_Plotter_Definition> make_definition() const;
 
     // Runs the steps while the module is loaded. An exception derived from
