@@ -14,6 +14,7 @@
 
 #include "platform/win/regular_file.h"
 #include "platform/win/segment_layout.h"
+#include "platform/win/symbol_hash.h"
 
 namespace platform {
 namespace {
@@ -27,6 +28,9 @@ constexpr unsigned char native_data =
     __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
 // The names of a module's sections take a few hundred bytes.
 constexpr std::uint64_t largest_name_table = 1 << 20;
+// A module's dynamic symbols, their names and hash table take some hundred
+// kilobytes.
+constexpr std::uint64_t largest_symbol_table = 64 << 20;
 
 // True when the length bytes from offset lie inside a file of the size,
 // without a sum that could wrap.
@@ -181,6 +185,55 @@ ModuleImage read_sections(int descriptor, const Header& header, std::uint64_t co
     return ModuleImage::whole;
 }
 
+// The bytes of the section, which must lie inside the file and be of the
+// size of a symbol table.
+ModuleImage read_section(int descriptor, const SectionHeader& section, std::uint64_t size,
+                         std::string& bytes) {
+    if (section.sh_size > largest_symbol_table ||
+        !lies_inside(section.sh_offset, section.sh_size, size)) {
+        return ModuleImage::damaged;
+    }
+    bytes.resize(section.sh_size);
+    const Read read = read_at(descriptor, bytes.data(), bytes.size(), section.sh_offset);
+    return read == Read::whole ? ModuleImage::whole : image_of(read);
+}
+
+// Whether each GNU hash table of the module finds every symbol it is to
+// hold (symbol_hash.h), with the dynamic symbols and names it links to; the
+// finding of a table that does not. A module without one is taken as it is.
+ModuleImage check_symbol_hash(int descriptor, const std::vector<Section>& sections,
+                              std::uint64_t size, std::string& finding) {
+    for (const Section& table : sections) {
+        if (table.header.sh_type != SHT_GNU_HASH) {
+            continue;
+        }
+        if (table.header.sh_link >= sections.size()) {
+            return ModuleImage::damaged;
+        }
+        const SectionHeader& symbols = sections[table.header.sh_link].header;
+        if (symbols.sh_type != SHT_DYNSYM || symbols.sh_entsize != sizeof(ElfW(Sym)) ||
+            symbols.sh_link >= sections.size()) {
+            return ModuleImage::damaged;
+        }
+        std::string bytes[3];
+        const SectionHeader* parts[3] = {&table.header, &symbols,
+                                         &sections[symbols.sh_link].header};
+        for (std::size_t part = 0; part < 3; ++part) {
+            if (const ModuleImage read = read_section(descriptor, *parts[part], size, bytes[part]);
+                read != ModuleImage::whole) {
+                return read;
+            }
+        }
+        std::string lost;
+        if (!hash_finds_symbols(bytes[0], bytes[1], bytes[2], lost)) {
+            finding = "is not a whole module (its symbol hash table " +
+                      (lost.empty() ? std::string("is damaged") : "does not find " + lost) + ")";
+            return ModuleImage::damaged;
+        }
+    }
+    return ModuleImage::whole;
+}
+
 // The name of a machine that modules are commonly built for; null for
 // another number.
 const char* machine_name(unsigned machine) {
@@ -293,8 +346,10 @@ ModuleImage examine(const char* native_path, std::string& finding) {
         read != ModuleImage::whole) {
         return read;
     }
-    return segments_hold_sections(header, segments, sections) ? ModuleImage::whole
-                                                              : ModuleImage::damaged;
+    if (!segments_hold_sections(header, segments, sections)) {
+        return ModuleImage::damaged;
+    }
+    return check_symbol_hash(descriptor, sections, size, finding);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // process with a bus error; a whole copy still loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,7 @@
 
 #include "platform/win/libraries.h"
 #include "platform/win/module_image_check.h"
+#include "tests/support/platform/dynamic_symbols.h"
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tests/support/plotter_model/plugin_files.h"
@@ -312,6 +314,79 @@ TEST_F(ModuleImageCheckTest, RefusesProgramHeadersThatMisplaceTheSections) {
         SCOPED_TRACE(copy.what);
         const std::string path = write_copy("misplaced.so", copy.bytes);
         EXPECT_EQ(platform::check_module_image(path.c_str()), ModuleImage::damaged);
+    }
+}
+
+// A symbol hash table changed by a byte loses symbols, which the dynamic
+// linker then binds to address zero or does not find, or leads a lookup
+// outside the table: each such copy is refused, naming the first symbol the
+// table loses where it is whole enough to tell.
+TEST_F(ModuleImageCheckTest, RefusesASymbolHashTableThatLosesSymbolsOrLeadsOutsideIt) {
+    const std::string& bytes = built_.bytes;
+    const test_support::Place place = test_support::hash_table_place(bytes);
+    const std::size_t table = place.offset;
+    std::uint32_t header[4];
+    std::memcpy(header, bytes.data() + table, sizeof header);
+    const std::size_t symbols =
+        test_support::hash_chain_entry_offset(bytes, "rstdv_resource_string");
+    const std::size_t chain_end = place.offset + place.size - sizeof(std::uint32_t);
+    const auto with_word = [&](std::size_t offset,
+                               const std::function<std::uint32_t(std::uint32_t)>& change) {
+        std::string copy = bytes;
+        std::uint32_t word = 0;
+        std::memcpy(&word, copy.data() + offset, sizeof word);
+        word = change(word);
+        std::memcpy(copy.data() + offset, &word, sizeof word);
+        return copy;
+    };
+    const std::string lost = "is not a whole module (its symbol hash table does not find ";
+    const std::string damaged = "is not a whole module (its symbol hash table is damaged)";
+    const std::size_t filter = table + 16;
+    const std::size_t buckets = filter + header[2] * sizeof(ElfW(Addr));
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string finding; // or its start, for a symbol the build decides
+        bool whole_finding;
+    } copies[] = {
+        {"a symbol's hash changed in its chain",
+         with_word(symbols, [](std::uint32_t word) { return word ^ 0x80000000u; }),
+         lost + "rstdv_resource_string)", true},
+        {"a symbol's name changed",
+         [&] {
+             std::string copy = bytes;
+             copy.at(test_support::dynamic_name_offset(bytes, "rstdv_resource_string")) = 'R';
+             return copy;
+         }(),
+         lost + "Rstdv_resource_string)", true},
+        {"the Bloom filter cleared",
+         [&] {
+             std::string copy = bytes;
+             std::fill_n(copy.begin() + static_cast<std::ptrdiff_t>(filter),
+                         header[2] * sizeof(ElfW(Addr)), '\0');
+             return copy;
+         }(),
+         lost, false},
+        {"a bucket past the symbols", with_word(buckets, [](std::uint32_t) { return 0x10000u; }),
+         damaged, true},
+        {"no buckets", with_word(table, [](std::uint32_t) { return 0u; }), damaged, true},
+        {"a filter shift of 32", with_word(table + 12, [](std::uint32_t) { return 32u; }), damaged,
+         true},
+        {"more symbols hashed than there are",
+         with_word(table + 4, [](std::uint32_t) { return 0x10000u; }), damaged, true},
+        {"the last chain left without its end",
+         with_word(chain_end, [](std::uint32_t word) { return word & ~1u; }), damaged, true},
+    };
+    for (const auto& copy : copies) {
+        SCOPED_TRACE(copy.what);
+        const std::string path = write_copy("hashed.so", copy.bytes);
+        std::string finding;
+        EXPECT_EQ(platform::check_module_image(path.c_str(), &finding), ModuleImage::damaged);
+        if (copy.whole_finding) {
+            EXPECT_EQ(finding, copy.finding);
+        } else {
+            EXPECT_EQ(finding.substr(0, copy.finding.size()), copy.finding);
+        }
     }
 }
 

@@ -151,10 +151,14 @@ std::string refused(const fs::path& plugins, const std::string& reason) {
 }
 
 // A build that lacks an export the host calls is refused when it is loaded,
-// naming the export, instead of being called through a null pointer. The
-// name's first letter changed in the dynamic string table, or the top bits
-// of its hash in the hash table's chain (on a little-endian machine the
-// entry's last byte), leave the module loadable without it.
+// naming the export, instead of being called through a null pointer: here
+// a module whose device creator has another name, two of its letters
+// changed by +1 and -33 so that the name's hash (h * 33 + c) stays, and with
+// it a whole hash table. A byte changed in the name alone, or in its hash in
+// the hash table's chain (on a little-endian machine the entry's last byte),
+// leaves a hash table that no longer finds the symbol: the module is refused
+// as not whole, naming the symbol the table lost, shown so that it cannot
+// steer the terminal.
 TEST_F(UnusableBuild, ABuildWithoutAnExportTheHostCallsIsNamedWithTheExport) {
     const auto hash_of = [](const char* name) {
         return [=](const std::string& module) {
@@ -162,18 +166,38 @@ TEST_F(UnusableBuild, ABuildWithoutAnExportTheHostCallsIsNamedWithTheExport) {
                    (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? 3 : 0);
         };
     };
-    const fs::path creator_name =
-        plugins("creator_name", module_name, flipped(name_at("HD_Create_Plotter_Device"), 0x10));
-    const fs::path creator_hash =
-        plugins("creator_hash", module_name, flipped(hash_of("HD_Create_Plotter_Device"), 0x80));
-    for (const fs::path& folder : {creator_name, creator_hash}) {
-        SCOPED_TRACE(folder.filename());
-        const std::string line = refused(folder, "it lacks the export HD_Create_Plotter_Device");
-        const CommandEnd hostsim_end = hostsim(folder);
+    const char* creator = "HD_Create_Plotter_Device";
+    const auto renamed = [=](std::string& module) {
+        const std::size_t at = test_support::dynamic_name_offset(module, creator) + 10;
+        module.at(at) = static_cast<char>(module[at] + 1);
+        module.at(at + 1) = static_cast<char>(module[at + 1] - 33);
+    };
+    const std::string lost = "it is not a whole module (its symbol hash table does not find ";
+    const struct {
+        const char* what;
+        fs::path plugins;
+        std::string reason;
+    } refusals[] = {
+        {"the device creator renamed, its hash kept", plugins("renamed", module_name, renamed),
+         "it lacks the export HD_Create_Plotter_Device"},
+        {"a letter of its name changed",
+         plugins("creator_name", module_name, flipped(name_at(creator), 0x10)),
+         lost + "XD_Create_Plotter_Device)"},
+        {"a letter of its name changed to an escape",
+         plugins("creator_escape", module_name, flipped(name_at(creator), 'H' ^ 0x1b)),
+         lost + "\\x1bD_Create_Plotter_Device)"},
+        {"its hash changed in the chain",
+         plugins("creator_hash", module_name, flipped(hash_of(creator), 0x80)),
+         lost + "HD_Create_Plotter_Device)"},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        const std::string line = refused(refusal.plugins, refusal.reason);
+        const CommandEnd hostsim_end = hostsim(refusal.plugins);
         EXPECT_TRUE(hostsim_end.exited) << "no signal, no wait";
         EXPECT_EQ(hostsim_end.status, command_line::exit_usage);
         EXPECT_EQ(hostsim_end.err, "hostsim: " + line);
-        const CommandEnd plot_end = plot(folder);
+        const CommandEnd plot_end = plot(refusal.plugins);
         EXPECT_TRUE(plot_end.exited) << "no signal, no wait";
         EXPECT_EQ(plot_end.status, command_line::exit_usage);
         EXPECT_EQ(plot_end.err, "plot: " + line);

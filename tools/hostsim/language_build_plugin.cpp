@@ -56,11 +56,13 @@ bool out_of_memory(const platform::LoadedPlugin& plugin, std::size_t events_befo
            refused_with(ERROR_NOT_ENOUGH_MEMORY, events_before) != nullptr;
 }
 
-// The refused load's file as a line names it after the module's: "it" for
-// the module, else its path.
-std::string file_of(const platform::LibraryEvent& refused, const std::u16string& module) {
-    return refused.path == module ? "it"
-                                  : command_line::quoted(platform::to_native_path(refused.path));
+// The refused load as a line tells it after the module's: its file, "it"
+// for the module, and why, which may hold names from the file (a symbol the
+// dynamic linker did not find) shown so that they cannot steer the terminal.
+std::string refusal_of(const platform::LibraryEvent& refused, const std::u16string& module) {
+    return (refused.path == module ? "it"
+                                   : command_line::quoted(platform::to_native_path(refused.path))) +
+           " " + command_line::printable(refused.reason);
 }
 
 // Why the host refused the module, in plain words: why its own load was
@@ -76,9 +78,9 @@ std::string refusal_reason(const LanguageBuild& build, std::size_t boxes_before,
             continue;
         }
         if (event.path == module) {
-            return file_of(event, module) + " " + event.reason;
+            return refusal_of(event, module);
         }
-        libraries += "; " + file_of(event, module) + " " + event.reason;
+        libraries += "; " + refusal_of(event, module);
     }
     std::string reason;
     if (const auto& boxes = platform::message_boxes(); boxes.size() > boxes_before) {
@@ -154,7 +156,7 @@ LanguageBuildPlugin::LanguageBuildPlugin(const std::filesystem::path& folder,
         // The build may well be whole: the system had no process for its
         // trial load.
         if (const auto* limited = refused_with(ERROR_NO_PROC_SLOTS, marks.library_events)) {
-            throw std::runtime_error(refused + file_of(*limited, module) + " " + limited->reason);
+            throw std::runtime_error(refused + refusal_of(*limited, module));
         }
         throw BuildLoadRefused(
             refused + refusal_reason(build, marks.message_boxes, marks.library_events, module));

@@ -65,6 +65,11 @@ std::size_t dynamic_name_offset(const std::string& object, std::string_view name
     return found + 1;
 }
 
+Place hash_table_place(const std::string& object) {
+    const auto table = section_of_type(object, SHT_GNU_HASH);
+    return {table.sh_offset, table.sh_size};
+}
+
 std::size_t hash_chain_entry_offset(const std::string& object, std::string_view name) {
     const auto table = section_of_type(object, SHT_GNU_HASH);
     // The table's header: the number of buckets, the index of the first

@@ -13,6 +13,16 @@ namespace test_support {
 // Throws when the object has no such name.
 std::size_t dynamic_name_offset(const std::string& object, std::string_view name);
 
+// Where in the object's bytes its GNU hash table lies. Its header holds four
+// 32-bit numbers: of buckets, of the first symbol it hashes, of Bloom filter
+// words and the filter's second shift; its chain, an entry for each symbol
+// from that first one, ends it. Throws when it has none.
+struct Place {
+    std::size_t offset;
+    std::size_t size;
+};
+Place hash_table_place(const std::string& object);
+
 // The offset in the object's bytes of the 32-bit entry of its GNU hash
 // table's chain that holds the hash of the exported symbol of the name (the
 // dynamic linker finds the symbol only where that entry holds its hash).
