@@ -293,6 +293,22 @@ TEST_F(UnusableBuild, ABuildIsRefusedWithTheCauseTheSystemGives) {
     }
 }
 
+// A description file cut short inside its media sizes, before the paper a
+// plot without --paper is on, leaves a build whose papers the plot names,
+// without blaming an option it was not given.
+TEST_F(UnusableBuild, ABuildWithoutTheDefaultPaperIsNamedNotTheOption) {
+    const fs::path cut = plugins("cut", description_name, [](std::string& description) {
+        description.erase(description.find("\n[\\Media_Sizes\\ISO_A3]") + 1);
+    });
+    const CommandEnd end = plot(cut);
+    EXPECT_TRUE(end.exited) << "no signal, no wait";
+    EXPECT_EQ(end.status, command_line::exit_usage);
+    EXPECT_EQ(end.err, "plot: the English build lists no paper \"ISO_A3\", the paper of a plot "
+                       "without --paper; give --paper WIDTHxHEIGHT in millimetres or one of "
+                       "ISO_A0, ISO_A1, INCH_17X24, ISO_A2, ISO_A3_PLUS\n");
+    EXPECT_FALSE(fs::exists(output())) << "nothing written";
+}
+
 // A whole build whose trial load finds no process left, the limit of
 // processes reached, is not refused as the build's fault nor as memory
 // running out: the plot fails (exit status 1) and names the limit.
