@@ -4,13 +4,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/text/utf.h"
 #include "platform/win/files.h"
 #include "platform/win/path_split.h"
+#include "platform/win/regular_file.h"
 
 namespace platform {
 namespace {
@@ -19,11 +18,6 @@ namespace {
 constexpr std::size_t largest_file = 16 * 1024 * 1024;
 
 constexpr const char* not_regular = "it is not a regular file";
-
-struct ClosedAtEnd {
-    int descriptor;
-    ~ClosedAtEnd() { ::close(descriptor); }
-};
 
 std::string_view trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -196,28 +190,21 @@ std::optional<DescriptionFile> DescriptionFile::parse(std::string_view text, std
 
 std::optional<DescriptionFile> DescriptionFile::load(std::u16string_view path, std::string& error) {
     const std::string native = to_native_path(path);
-    // A pipe or a device is not opened: opening one may wait for a writer or
-    // act on the device. One put there after this look is opened without
-    // waiting and refused all the same.
-    struct stat status {};
-    if (::stat(native.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    const RegularFile file(native.c_str());
+    switch (file.opened()) {
+    case RegularFile::Opened::yes:
+        break;
+    case RegularFile::Opened::not_regular:
         error = not_regular;
         return std::nullopt;
-    }
-    const int descriptor = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    const ClosedAtEnd closed{descriptor};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        error = not_regular;
+    case RegularFile::Opened::failed:
+        error = std::strerror(file.error());
         return std::nullopt;
     }
     std::string text;
     char block[4096];
     for (;;) {
-        const ssize_t got = ::read(descriptor, block, sizeof block);
+        const ssize_t got = ::read(file.descriptor(), block, sizeof block);
         if (got < 0 && errno == EINTR) {
             continue;
         }

@@ -35,9 +35,9 @@ std::vector<platform::LibraryEvent>& events() {
 }
 
 void record(platform::LibraryEvent::Kind kind, std::u16string_view path, int references,
-            DWORD error = ERROR_SUCCESS) {
+            DWORD error = ERROR_SUCCESS, std::string_view reason = {}) {
     try {
-        events().push_back({kind, std::u16string(path), references, error});
+        events().push_back({kind, std::u16string(path), references, error, std::string(reason)});
     } catch (...) {
         // The log is a test aid only.
     }
@@ -52,22 +52,28 @@ HINSTANCE__* find_module(HMODULE module) {
     return nullptr;
 }
 
-// Refuses a load: the last error, and the event that tells of it.
-HMODULE refuse(std::u16string_view path, DWORD error) noexcept {
+// Refuses a load: the last error, and the event that tells of it and why.
+HMODULE refuse(std::u16string_view path, DWORD error, std::string_view reason = {}) noexcept {
     SetLastError(error);
-    record(platform::LibraryEvent::Kind::load_refused, path, 0, error);
+    record(platform::LibraryEvent::Kind::load_refused, path, 0, error, reason);
     return nullptr;
 }
 
-// Why the dynamic linker refused the module at the native path: its message
-// names the module itself when the module is at fault (headers it rejects,
-// a symbol the module needs that nothing gives), and a library the module
-// needs when that one is missing.
-DWORD refusal_error(const std::string& native) {
-    const char* message = dlerror();
-    return message != nullptr && std::string_view(message).starts_with(native + ": ")
-               ? ERROR_BAD_EXE_FORMAT
-               : ERROR_MOD_NOT_FOUND;
+// Refuses the load of the module at the native path that the dynamic linker
+// refused, with its message: that names the module itself when the module is
+// at fault (headers it rejects, a symbol the module needs that nothing
+// gives), which is left out of the reason, and a library the module needs
+// when that one is missing or cannot be loaded.
+HMODULE refuse_as_the_linker_did(std::u16string_view path, const std::string& native) {
+    const char* said = dlerror();
+    std::string_view message = said != nullptr ? said : "";
+    const std::string own = native + ": ";
+    const bool its_own = message.starts_with(own);
+    if (its_own) {
+        message.remove_prefix(own.size());
+    }
+    return refuse(path, its_own ? ERROR_BAD_EXE_FORMAT : ERROR_MOD_NOT_FOUND,
+                  "is refused by the dynamic linker: " + std::string(message));
 }
 
 DllEntryPoint entry_point(void* library) {
@@ -92,15 +98,16 @@ HMODULE LoadLibraryW(LPCWSTR file_name) noexcept {
         }
         // The dynamic linker would touch the pages of a module cut short
         // and end the process with a bus error; Windows refuses it.
-        switch (platform::check_module_image(native.c_str())) {
+        std::string finding;
+        switch (platform::check_module_image(native.c_str(), &finding)) {
         case platform::ModuleImage::whole:
             break;
         case platform::ModuleImage::unreadable:
-            return refuse(path, ERROR_MOD_NOT_FOUND);
+            return refuse(path, ERROR_MOD_NOT_FOUND, finding);
         case platform::ModuleImage::not_regular:
-            return refuse(path, ERROR_ACCESS_DENIED);
+            return refuse(path, ERROR_ACCESS_DENIED, finding);
         case platform::ModuleImage::damaged:
-            return refuse(path, ERROR_BAD_EXE_FORMAT);
+            return refuse(path, ERROR_BAD_EXE_FORMAT, finding);
         case platform::ModuleImage::no_memory:
             return refuse(path, ERROR_NOT_ENOUGH_MEMORY);
         }
@@ -111,13 +118,16 @@ HMODULE LoadLibraryW(LPCWSTR file_name) noexcept {
         case platform::LoadTrial::refused:
             break;
         case platform::LoadTrial::broken:
-            return refuse(path, ERROR_BAD_EXE_FORMAT);
+            return refuse(path, ERROR_BAD_EXE_FORMAT, platform::not_whole_module);
         case platform::LoadTrial::not_tried:
             return refuse(path, ERROR_NOT_ENOUGH_MEMORY);
+        case platform::LoadTrial::no_process:
+            return refuse(path, ERROR_NO_PROC_SLOTS,
+                          "cannot be tried in a child process: the limit of processes is reached");
         }
         void* library = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) {
-            return refuse(path, refusal_error(native));
+            return refuse_as_the_linker_did(path, native);
         }
         if (const auto found = modules().find(library); found != modules().end()) {
             HINSTANCE__* module = found->second.get();

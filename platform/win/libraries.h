@@ -11,8 +11,10 @@
 // does when the dynamic linker refuses the file itself. A missing or
 // unreadable file, or one that needs a library that is missing, is refused
 // with ERROR_MOD_NOT_FOUND, a folder, a pipe or a device with
-// ERROR_ACCESS_DENIED, without being opened, and a load whose check or trial
-// finds no memory or process left with ERROR_NOT_ENOUGH_MEMORY. Loading a
+// ERROR_ACCESS_DENIED, without being opened, a load whose check or trial
+// finds no memory left with ERROR_NOT_ENOUGH_MEMORY, and one whose trial
+// finds no process left with ERROR_NO_PROC_SLOTS. The library events say why
+// in plain words. Loading a
 // library that has an entry point ("DllMain") runs its attach step on first
 // load; a FALSE from the entry detaches and unloads it again and the load
 // fails, with ERROR_NOT_ENOUGH_MEMORY when the entry left that last error
@@ -48,6 +50,13 @@ struct LibraryEvent {
     std::u16string path;
     int references_left; // after the event
     DWORD error;         // the last error a refused load set; ERROR_SUCCESS otherwise
+    // Why a load was refused, in plain words that follow the file's name:
+    // what the check of the module found (check_module_image), "is refused
+    // by the dynamic linker: " with its message ("undefined symbol: f",
+    // "libx.so: cannot open shared object file: No such file or directory"),
+    // or that the trial load found no process to run in; empty where the
+    // last error says all (no memory, a library entry that failed).
+    std::string reason;
 };
 
 // Test controls: every load, refused load and free since the last clear.

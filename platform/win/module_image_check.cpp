@@ -1,18 +1,20 @@
 #include "platform/win/module_image_check.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
 #include <elf.h>
-#include <fcntl.h>
 #include <link.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/win/regular_file.h"
 #include "platform/win/segment_layout.h"
+#include "platform/win/symbol_hash.h"
 
 namespace platform {
 namespace {
@@ -26,6 +28,9 @@ constexpr unsigned char native_data =
     __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
 // The names of a module's sections take a few hundred bytes.
 constexpr std::uint64_t largest_name_table = 1 << 20;
+// A module's dynamic symbols, their names and hash table take some hundred
+// kilobytes.
+constexpr std::uint64_t largest_symbol_table = 64 << 20;
 
 // True when the length bytes from offset lie inside a file of the size,
 // without a sum that could wrap.
@@ -52,24 +57,6 @@ ElfW(Half) native_machine() {
     const auto* own = static_cast<const Header*>(info.dli_fbase);
     return std::memcmp(own->e_ident, ELFMAG, SELFMAG) == 0 ? own->e_machine : EM_NONE;
 }
-
-class Descriptor {
-  public:
-    explicit Descriptor(const char* path)
-        : m_descriptor(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)) {}
-    ~Descriptor() {
-        if (m_descriptor >= 0) {
-            ::close(m_descriptor);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return m_descriptor; }
-
-  private:
-    int m_descriptor;
-};
 
 enum class Read { whole, short_read, failed };
 
@@ -198,53 +185,185 @@ ModuleImage read_sections(int descriptor, const Header& header, std::uint64_t co
     return ModuleImage::whole;
 }
 
+// The bytes of the section, which must lie inside the file and be of the
+// size of a symbol table.
+ModuleImage read_section(int descriptor, const SectionHeader& section, std::uint64_t size,
+                         std::string& bytes) {
+    if (section.sh_size > largest_symbol_table ||
+        !lies_inside(section.sh_offset, section.sh_size, size)) {
+        return ModuleImage::damaged;
+    }
+    bytes.resize(section.sh_size);
+    const Read read = read_at(descriptor, bytes.data(), bytes.size(), section.sh_offset);
+    return read == Read::whole ? ModuleImage::whole : image_of(read);
+}
+
+// Whether each GNU hash table of the module finds every symbol it is to
+// hold (symbol_hash.h), with the dynamic symbols and names it links to; the
+// finding of a table that does not. A module without one is taken as it is.
+ModuleImage check_symbol_hash(int descriptor, const std::vector<Section>& sections,
+                              std::uint64_t size, std::string& finding) {
+    for (const Section& table : sections) {
+        if (table.header.sh_type != SHT_GNU_HASH) {
+            continue;
+        }
+        if (table.header.sh_link >= sections.size()) {
+            return ModuleImage::damaged;
+        }
+        const SectionHeader& symbols = sections[table.header.sh_link].header;
+        if (symbols.sh_type != SHT_DYNSYM || symbols.sh_entsize != sizeof(ElfW(Sym)) ||
+            symbols.sh_link >= sections.size()) {
+            return ModuleImage::damaged;
+        }
+        std::string bytes[3];
+        const SectionHeader* parts[3] = {&table.header, &symbols,
+                                         &sections[symbols.sh_link].header};
+        for (std::size_t part = 0; part < 3; ++part) {
+            if (const ModuleImage read = read_section(descriptor, *parts[part], size, bytes[part]);
+                read != ModuleImage::whole) {
+                return read;
+            }
+        }
+        std::string lost;
+        if (!hash_finds_symbols(bytes[0], bytes[1], bytes[2], lost)) {
+            finding = "is not a whole module (its symbol hash table " +
+                      (lost.empty() ? std::string("is damaged") : "does not find " + lost) + ")";
+            return ModuleImage::damaged;
+        }
+    }
+    return ModuleImage::whole;
+}
+
+// The name of a machine that modules are commonly built for; null for
+// another number.
+const char* machine_name(unsigned machine) {
+    static constexpr struct {
+        unsigned machine;
+        const char* name;
+    } known[] = {
+        {EM_386, "i386"},         {EM_X86_64, "x86-64"}, {EM_ARM, "ARM"},
+        {EM_AARCH64, "AArch64"},  {EM_RISCV, "RISC-V"},  {EM_PPC, "PowerPC"},
+        {EM_PPC64, "PowerPC 64"}, {EM_S390, "S/390"},    {EM_MIPS, "MIPS"},
+        {EM_SPARCV9, "SPARC V9"}, {EM_IA_64, "IA-64"},   {EM_LOONGARCH, "LoongArch"},
+    };
+    for (const auto& entry : known) {
+        if (entry.machine == machine) {
+            return entry.name;
+        }
+    }
+    return nullptr;
+}
+
+// The name of the machine of a module built for another one: an ELF header
+// of either class and byte order whose machine, read in that order, is a
+// known one other than this machine's. Null for a module of this machine,
+// and for a header too damaged to tell (its machine no known one).
+const char* other_machine(const Header& header) {
+    const unsigned char* ident = header.e_ident;
+    if (std::memcmp(ident, ELFMAG, SELFMAG) != 0 ||
+        (ident[EI_CLASS] != ELFCLASS32 && ident[EI_CLASS] != ELFCLASS64) ||
+        (ident[EI_DATA] != ELFDATA2LSB && ident[EI_DATA] != ELFDATA2MSB)) {
+        return nullptr;
+    }
+    // The machine lies at the same place in the headers of both classes.
+    unsigned char bytes[2];
+    std::memcpy(bytes,
+                reinterpret_cast<const unsigned char*>(&header) + offsetof(Header, e_machine),
+                sizeof bytes);
+    const unsigned machine =
+        ident[EI_DATA] == ELFDATA2LSB ? bytes[0] | bytes[1] << 8 : bytes[0] << 8 | bytes[1];
+    const ElfW(Half) native = native_machine();
+    return native != EM_NONE && machine != native ? machine_name(machine) : nullptr;
+}
+
+// The finding of a kind of image that says it all.
+std::string default_finding(ModuleImage image) {
+    switch (image) {
+    case ModuleImage::unreadable:
+        return "cannot be read";
+    case ModuleImage::not_regular:
+        return "is not a regular file";
+    case ModuleImage::damaged:
+        return not_whole_module;
+    case ModuleImage::whole:
+    case ModuleImage::no_memory:
+        break;
+    }
+    return {};
+}
+
+// The check, with a finding in plain words where it has more to say than
+// the kind of image: why the file cannot be read, that it is a script or a
+// module of another machine.
+ModuleImage examine(const char* native_path, std::string& finding) {
+    const RegularFile file(native_path);
+    switch (file.opened()) {
+    case RegularFile::Opened::yes:
+        break;
+    case RegularFile::Opened::not_regular:
+        return ModuleImage::not_regular;
+    case RegularFile::Opened::failed:
+        finding = std::string("cannot be read: ") + std::strerror(file.error());
+        return ModuleImage::unreadable;
+    }
+    if (file.status().st_size < 0) {
+        return ModuleImage::unreadable;
+    }
+    const auto size = static_cast<std::uint64_t>(file.status().st_size);
+    const int descriptor = file.descriptor();
+    Header header{};
+    if (const Read read =
+            read_at(descriptor, &header, std::min<std::uint64_t>(size, sizeof header), 0);
+        read != Read::whole) {
+        return image_of(read);
+    }
+    if (std::memcmp(header.e_ident, "#!", 2) == 0) {
+        finding = "is a script, not a module";
+        return ModuleImage::damaged;
+    }
+    if (size < sizeof header) {
+        return ModuleImage::damaged;
+    }
+    if (const char* machine = other_machine(header)) {
+        finding = std::string("is a module for another machine (") + machine + ")";
+        return ModuleImage::damaged;
+    }
+    if (!header_is_sane(header)) {
+        return ModuleImage::damaged;
+    }
+    std::uint64_t section_count = 0;
+    if (const ModuleImage counted = count_sections(descriptor, header, size, section_count);
+        counted != ModuleImage::whole) {
+        return counted;
+    }
+    std::vector<ProgramHeader> segments;
+    if (const ModuleImage read = read_program_headers(descriptor, header, size, segments);
+        read != ModuleImage::whole) {
+        return read;
+    }
+    std::vector<Section> sections;
+    if (const ModuleImage read = read_sections(descriptor, header, section_count, size, sections);
+        read != ModuleImage::whole) {
+        return read;
+    }
+    if (!segments_hold_sections(header, segments, sections)) {
+        return ModuleImage::damaged;
+    }
+    return check_symbol_hash(descriptor, sections, size, finding);
+}
+
 } // namespace
 
-ModuleImage check_module_image(const char* native_path) noexcept {
+ModuleImage check_module_image(const char* native_path, std::string* finding) noexcept {
     try {
-        // A device is not opened at all: opening one may act on it.
-        struct stat status {};
-        if (::stat(native_path, &status) == 0 && !S_ISREG(status.st_mode)) {
-            return ModuleImage::not_regular;
+        std::string found;
+        const ModuleImage image = examine(native_path, found);
+        if (finding != nullptr) {
+            *finding = !found.empty() ? found : default_finding(image);
         }
-        const Descriptor file(native_path);
-        if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || status.st_size < 0) {
-            return ModuleImage::unreadable;
-        }
-        if (!S_ISREG(status.st_mode)) {
-            return ModuleImage::not_regular;
-        }
-        const auto size = static_cast<std::uint64_t>(status.st_size);
-        Header header{};
-        if (size < sizeof header) {
-            return ModuleImage::damaged;
-        }
-        if (const Read read = read_at(file.get(), &header, sizeof header, 0); read != Read::whole) {
-            return image_of(read);
-        }
-        if (!header_is_sane(header)) {
-            return ModuleImage::damaged;
-        }
-        std::uint64_t section_count = 0;
-        if (const ModuleImage counted = count_sections(file.get(), header, size, section_count);
-            counted != ModuleImage::whole) {
-            return counted;
-        }
-        std::vector<ProgramHeader> segments;
-        if (const ModuleImage read = read_program_headers(file.get(), header, size, segments);
-            read != ModuleImage::whole) {
-            return read;
-        }
-        std::vector<Section> sections;
-        if (const ModuleImage read =
-                read_sections(file.get(), header, section_count, size, sections);
-            read != ModuleImage::whole) {
-            return read;
-        }
-        return segments_hold_sections(header, segments, sections) ? ModuleImage::whole
-                                                                  : ModuleImage::damaged;
+        return image;
     } catch (...) {
-        // Only the tables read are allocated.
+        // Only the tables read and the finding are allocated.
         return ModuleImage::no_memory;
     }
 }

@@ -7,9 +7,11 @@
 // with ERROR_BAD_EXE_FORMAT, and so does the stand-in. Program headers that
 // map the module otherwise than its section table says let the load go on
 // and the module fail later, where its code uses what is not there; they are
-// refused too. What the dynamic linker reads beyond the headers (the dynamic
-// section, symbols, relocations) it tries in a child process first
-// (module_load_trial.h).
+// refused too, and so is a symbol hash table that does not find every symbol
+// it is to hold (symbol_hash.h). What else the dynamic linker reads beyond the
+// headers (the dynamic section, symbols, relocations) it tries in a child
+// process first (module_load_trial.h).
+#include <string>
 
 namespace platform {
 
@@ -17,9 +19,9 @@ enum class ModuleImage {
     whole,       // a whole shared object of this machine, as far as its headers tell
     unreadable,  // a file that cannot be opened or read (missing, not permitted ...)
     not_regular, // a folder, a pipe, a device or a socket, refused without being read
-    damaged,     // not a whole shared object: cut short, not ELF, not this machine's, its
-                 // headers name bytes the file does not hold, or its program headers put
-                 // its sections elsewhere than its section table has them
+    damaged,     // not a whole shared object: cut short, not ELF (a script among others),
+                 // not this machine's, its headers name bytes the file does not hold, or its
+                 // program headers put its sections elsewhere than its section table has them
     no_memory,   // no memory for the tables read
 };
 
@@ -30,10 +32,22 @@ enum class ModuleImage {
 // the current version, type ET_DYN, the sizes of the header and of its table
 // entries), the program header table and the section header table, which
 // must lie inside the file, and every segment a program header names
-// (p_offset + p_filesz), which must lie inside it too; and whether the
+// (p_offset + p_filesz), which must lie inside it too; whether the
 // program headers put the sections where the section table has them
-// (segment_layout.h). A file that changes between this check and its load
+// (segment_layout.h); and whether a GNU hash table finds the dynamic symbols
+// and names it links to (symbol_hash.h). A file that changes between this check and its load
 // is not caught.
-ModuleImage check_module_image(const char* native_path) noexcept;
+//
+// What it found of a file that is not whole goes to the finding, when one is
+// given, in plain words that follow the file's name: "cannot be read:
+// Permission denied" (the system's reason), "is not a regular file", "is a
+// script, not a module", "is a module for another machine (AArch64)" (a
+// machine modules are commonly built for, in the ELF header of either class
+// and byte order), "is not a whole module (its symbol hash table does not
+// find f)", else not_whole_module for what is damaged; nothing when
+// it found a whole module or had no memory.
+ModuleImage check_module_image(const char* native_path, std::string* finding = nullptr) noexcept;
+
+inline constexpr const char* not_whole_module = "is not a whole module (cut short or damaged)";
 
 } // namespace platform

@@ -75,10 +75,11 @@ LoadTrial try_load_in_child(const char* native_path) noexcept {
         ::close(report[0]);
         load_in_child(native_path, report[1]);
     }
+    const int fork_error = errno;
     ::close(report[1]);
     if (child < 0) {
         ::close(report[0]);
-        return LoadTrial::not_tried;
+        return fork_error == EAGAIN ? LoadTrial::no_process : LoadTrial::not_tried;
     }
     const char mark = mark_of(report[0], std::chrono::steady_clock::now() + trial_limit());
     ::close(report[0]);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "platform/win/libraries.h"
+#include "tests/support/platform/child_process.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tests/support/plotter_model/plugin_files.h"
 
@@ -69,6 +73,36 @@ TEST_F(LibrariesTest, ModuleFileNameIsCutToTheBuffer) {
     EXPECT_EQ(GetModuleFileNameW(resources, buffer.data(), 0), 0u);
     FreeLibrary(resources);
     EXPECT_GT(GetModuleFileNameW(nullptr, buffer.data(), length + 1), 0u);
+}
+
+// A load whose trial finds no process left, the limit of processes reached,
+// is refused as such, not as one for want of memory. The limit binds only
+// another user than root: the load runs in a child that plays one, with a
+// limit of one process, the child itself; its exit status is the last error.
+TEST_F(LibrariesTest, ALoadWithoutAProcessForItsTrialIsRefusedAsSuch) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only a privileged user can act as another user";
+    }
+    const test_support::ChildEnd end = test_support::run_in_child(
+        [] {
+            const rlimit one_process = {1, 1};
+            if (!test_support::become_other_user() ||
+                ::setrlimit(RLIMIT_NPROC, &one_process) != 0) {
+                return 255;
+            }
+            platform::clear_library_events();
+            if (LoadLibraryW(english_resource_library().c_str()) != nullptr) {
+                return 0;
+            }
+            const auto& events = platform::library_events();
+            const bool told = events.size() == 1 && events[0].error == GetLastError() &&
+                              events[0].reason == "cannot be tried in a child process: the "
+                                                  "limit of processes is reached";
+            return told ? static_cast<int>(GetLastError()) : 254;
+        },
+        std::chrono::seconds(60));
+    EXPECT_TRUE(test_support::exited_with(end, static_cast<int>(ERROR_NO_PROC_SLOTS)))
+        << "status " << end.status;
 }
 
 } // namespace

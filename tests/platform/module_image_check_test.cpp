@@ -4,6 +4,7 @@
 // process with a bus error; a whole copy still loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,7 @@
 
 #include "platform/win/libraries.h"
 #include "platform/win/module_image_check.h"
+#include "tests/support/platform/dynamic_symbols.h"
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tests/support/plotter_model/plugin_files.h"
@@ -204,6 +206,55 @@ TEST_F(ModuleImageCheckTest, RefusesACopyThatIsNotAWholeModule) {
     }
 }
 
+// A file that is no module of this machine is named for what it is where
+// its start tells: a script, or a module of another machine (in the header
+// of its class and byte order); anything else that is no whole module is
+// named as cut short or damaged. LoadLibraryW refuses each with
+// ERROR_BAD_EXE_FORMAT and the finding as the reason.
+TEST_F(ModuleImageCheckTest, NamesAScriptOrAModuleOfAnotherMachineForWhatItIs) {
+    const auto of_machine = [&](unsigned char file_class, unsigned char data, unsigned machine) {
+        return with_header(built_, [=](ElfHeader& forged) {
+            forged.e_ident[EI_CLASS] = file_class;
+            forged.e_ident[EI_DATA] = data;
+            auto* bytes = reinterpret_cast<unsigned char*>(&forged.e_machine);
+            bytes[data == ELFDATA2LSB ? 0 : 1] = static_cast<unsigned char>(machine & 0xff);
+            bytes[data == ELFDATA2LSB ? 1 : 0] = static_cast<unsigned char>(machine >> 8);
+        });
+    };
+    const unsigned other = built_.header.e_machine == EM_AARCH64 ? EM_X86_64 : EM_AARCH64;
+    const std::string other_name = other == EM_AARCH64 ? "AArch64" : "x86-64";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string finding;
+    } files[] = {
+        {"a shell script", "#!/bin/sh\necho module\n", "is a script, not a module"},
+        {"a script with a long first line", "#!/usr/bin/env python3" + std::string(100, ' '),
+         "is a script, not a module"},
+        {"a module of another 64-bit machine", of_machine(ELFCLASS64, ELFDATA2LSB, other),
+         "is a module for another machine (" + other_name + ")"},
+        {"a 32-bit module", of_machine(ELFCLASS32, ELFDATA2LSB, EM_386),
+         "is a module for another machine (i386)"},
+        {"a big-endian module", of_machine(ELFCLASS64, ELFDATA2MSB, EM_S390),
+         "is a module for another machine (S/390)"},
+        {"a text", "not a module", platform::not_whole_module},
+        {"a machine no module is built for", of_machine(ELFCLASS64, ELFDATA2LSB, 0x1234),
+         platform::not_whole_module},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.what);
+        const std::string path = write_copy("other.so", file.bytes);
+        std::string finding;
+        EXPECT_EQ(platform::check_module_image(path.c_str(), &finding), ModuleImage::damaged);
+        EXPECT_EQ(finding, file.finding);
+        platform::clear_library_events();
+        EXPECT_EQ(LoadLibraryW(test_support::wide_path(path).c_str()), nullptr);
+        EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
+        ASSERT_EQ(platform::library_events().size(), 1u);
+        EXPECT_EQ(platform::library_events()[0].reason, file.finding);
+    }
+}
+
 // Program headers that leave the file whole but put its sections elsewhere
 // than its section table has them: the dynamic linker loads each (and
 // unloads it, but one) and the module fails when its code uses what is
@@ -266,6 +317,79 @@ TEST_F(ModuleImageCheckTest, RefusesProgramHeadersThatMisplaceTheSections) {
     }
 }
 
+// A symbol hash table changed by a byte loses symbols, which the dynamic
+// linker then binds to address zero or does not find, or leads a lookup
+// outside the table: each such copy is refused, naming the first symbol the
+// table loses where it is whole enough to tell.
+TEST_F(ModuleImageCheckTest, RefusesASymbolHashTableThatLosesSymbolsOrLeadsOutsideIt) {
+    const std::string& bytes = built_.bytes;
+    const test_support::Place place = test_support::hash_table_place(bytes);
+    const std::size_t table = place.offset;
+    std::uint32_t header[4];
+    std::memcpy(header, bytes.data() + table, sizeof header);
+    const std::size_t symbols =
+        test_support::hash_chain_entry_offset(bytes, "rstdv_resource_string");
+    const std::size_t chain_end = place.offset + place.size - sizeof(std::uint32_t);
+    const auto with_word = [&](std::size_t offset,
+                               const std::function<std::uint32_t(std::uint32_t)>& change) {
+        std::string copy = bytes;
+        std::uint32_t word = 0;
+        std::memcpy(&word, copy.data() + offset, sizeof word);
+        word = change(word);
+        std::memcpy(copy.data() + offset, &word, sizeof word);
+        return copy;
+    };
+    const std::string lost = "is not a whole module (its symbol hash table does not find ";
+    const std::string damaged = "is not a whole module (its symbol hash table is damaged)";
+    const std::size_t filter = table + 16;
+    const std::size_t buckets = filter + header[2] * sizeof(ElfW(Addr));
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string finding; // or its start, for a symbol the build decides
+        bool whole_finding;
+    } copies[] = {
+        {"a symbol's hash changed in its chain",
+         with_word(symbols, [](std::uint32_t word) { return word ^ 0x80000000u; }),
+         lost + "rstdv_resource_string)", true},
+        {"a symbol's name changed",
+         [&] {
+             std::string copy = bytes;
+             copy.at(test_support::dynamic_name_offset(bytes, "rstdv_resource_string")) = 'R';
+             return copy;
+         }(),
+         lost + "Rstdv_resource_string)", true},
+        {"the Bloom filter cleared",
+         [&] {
+             std::string copy = bytes;
+             std::fill_n(copy.begin() + static_cast<std::ptrdiff_t>(filter),
+                         header[2] * sizeof(ElfW(Addr)), '\0');
+             return copy;
+         }(),
+         lost, false},
+        {"a bucket past the symbols", with_word(buckets, [](std::uint32_t) { return 0x10000u; }),
+         damaged, true},
+        {"no buckets", with_word(table, [](std::uint32_t) { return 0u; }), damaged, true},
+        {"a filter shift of 32", with_word(table + 12, [](std::uint32_t) { return 32u; }), damaged,
+         true},
+        {"more symbols hashed than there are",
+         with_word(table + 4, [](std::uint32_t) { return 0x10000u; }), damaged, true},
+        {"the last chain left without its end",
+         with_word(chain_end, [](std::uint32_t word) { return word & ~1u; }), damaged, true},
+    };
+    for (const auto& copy : copies) {
+        SCOPED_TRACE(copy.what);
+        const std::string path = write_copy("hashed.so", copy.bytes);
+        std::string finding;
+        EXPECT_EQ(platform::check_module_image(path.c_str(), &finding), ModuleImage::damaged);
+        if (copy.whole_finding) {
+            EXPECT_EQ(finding, copy.finding);
+        } else {
+            EXPECT_EQ(finding.substr(0, copy.finding.size()), copy.finding);
+        }
+    }
+}
+
 // Without a section table there is nothing to hold the program headers to:
 // such a module is taken as its program headers are.
 TEST_F(ModuleImageCheckTest, TakesAModuleWithoutSectionTableAsItsHeadersAre) {
@@ -318,11 +442,14 @@ TEST_F(ModuleImageCheckTest, AWholeCopyStillLoads) {
 
 TEST_F(ModuleImageCheckTest, AMissingFileIsNotFound) {
     const fs::path path = folder_.path() / "missing.so";
-    EXPECT_EQ(platform::check_module_image(path.c_str()), ModuleImage::unreadable);
+    std::string finding;
+    EXPECT_EQ(platform::check_module_image(path.c_str(), &finding), ModuleImage::unreadable);
+    EXPECT_EQ(finding, "cannot be read: No such file or directory");
     EXPECT_EQ(LoadLibraryW(test_support::wide_path(path).c_str()), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
     ASSERT_EQ(platform::library_events().size(), 1u);
     EXPECT_EQ(platform::library_events()[0].error, ERROR_MOD_NOT_FOUND);
+    EXPECT_EQ(platform::library_events()[0].reason, finding);
 }
 
 // A folder, a pipe or a device is refused as what it is, without waiting for

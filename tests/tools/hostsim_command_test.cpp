@@ -136,7 +136,9 @@ TEST_F(HostsimCommand, RefusesAFolderOrBuildThatCannotBeReadOrLoaded) {
              "\": No such file or directory"},
         {"a build without its resource library", "without_resources",
          "cannot load the build \"" + (without_resources / "rstdvex10_10.hdi").string() +
-             "\": DLL not found: rstdvex10Res.dll"},
+             "\": DLL not found: rstdvex10Res.dll; \"" +
+             (without_resources / "rstdvex10_10Res.dll").string() +
+             "\" cannot be read: No such file or directory"},
         {"a file that is no module", not_a_module.string(),
          "cannot load the build \"" + (not_a_module / "rstdvex10_10.hdi").string() +
              "\": it is not a whole module (cut short or damaged)"},

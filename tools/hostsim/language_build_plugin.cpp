@@ -2,13 +2,13 @@
 
 #include <memory>
 #include <new>
-#include <optional>
 #include <stdexcept>
 
 #include "platform/code_page.h"
 #include "platform/description/description_file.h"
 #include "platform/host/ht_caps_loader.h"
 #include "platform/host/ht_exception.h"
+#include "platform/host/ht_plotter_capabilities.h"
 #include "platform/text/utf.h"
 #include "platform/win/files.h"
 #include "platform/win/libraries.h"
@@ -21,6 +21,8 @@ namespace {
 constexpr const char* factory_constructor = "_ZN31HT_RASTER_Plotter_Class_FactoryC1Ev";
 constexpr const char* factory_destructor = "_ZN31HT_RASTER_Plotter_Class_FactoryD1Ev";
 constexpr const char* device_creator_name = "HD_Create_Plotter_Device";
+// Every export the host calls, looked up when the build is loaded.
+constexpr const char* host_calls[] = {factory_constructor, factory_destructor, device_creator_name};
 
 std::u16string module_path(const std::filesystem::path& folder, const LanguageBuild& build) {
     return platform::from_utf8((folder / plugin_file_name(build)).string());
@@ -33,20 +35,15 @@ unsigned switch_code_page(unsigned code_page) {
     return previous;
 }
 
-constexpr const char* not_whole = "is not a whole module (cut short or damaged)";
-constexpr const char* not_regular = "is not a regular file";
-
-// The path of the last load since the marks that was refused with the
-// error, the module's own aside; none when there is none.
-std::optional<std::u16string> refused_with(DWORD error, std::size_t events_before,
-                                           const std::u16string& module) {
+// The last load since the marks that was refused with the error, the
+// module's own among them; null when there is none.
+const platform::LibraryEvent* refused_with(DWORD error, std::size_t events_before) {
     const auto& events = platform::library_events();
-    std::optional<std::u16string> refused;
+    const platform::LibraryEvent* refused = nullptr;
     for (std::size_t index = events_before; index < events.size(); ++index) {
-        const platform::LibraryEvent& event = events[index];
-        if (event.kind == platform::LibraryEvent::Kind::load_refused && event.error == error &&
-            event.path != module) {
-            refused = event.path;
+        if (events[index].kind == platform::LibraryEvent::Kind::load_refused &&
+            events[index].error == error) {
+            refused = &events[index];
         }
     }
     return refused;
@@ -54,37 +51,42 @@ std::optional<std::u16string> refused_with(DWORD error, std::size_t events_befor
 
 // Whether the load, or that of a library the module's start-up loads, was
 // refused for want of memory since the marks.
-bool out_of_memory(const platform::LoadedPlugin& plugin, std::size_t events_before,
-                   const std::u16string& module) {
+bool out_of_memory(const platform::LoadedPlugin& plugin, std::size_t events_before) {
     return plugin.load_error() == ERROR_NOT_ENOUGH_MEMORY ||
-           refused_with(ERROR_NOT_ENOUGH_MEMORY, events_before, module);
+           refused_with(ERROR_NOT_ENOUGH_MEMORY, events_before) != nullptr;
 }
 
-// Why the host refused the module, in plain words: that it is not whole or
-// not a regular file, or the message box its start-up showed, and the
-// library it loads that was not whole or not a regular file.
-std::string refusal_reason(const platform::LoadedPlugin& plugin, const LanguageBuild& build,
-                           std::size_t boxes_before, std::size_t events_before,
-                           const std::u16string& module) {
-    if (plugin.load_error() == ERROR_BAD_EXE_FORMAT) {
-        return std::string("it ") + not_whole;
-    }
-    if (plugin.load_error() == ERROR_ACCESS_DENIED) {
-        return std::string("it ") + not_regular;
+// The refused load as a line tells it after the module's: its file, "it"
+// for the module, and why, which may hold names from the file (a symbol the
+// dynamic linker did not find) shown so that they cannot steer the terminal.
+std::string refusal_of(const platform::LibraryEvent& refused, const std::u16string& module) {
+    return (refused.path == module ? "it"
+                                   : command_line::quoted(platform::to_native_path(refused.path))) +
+           " " + command_line::printable(refused.reason);
+}
+
+// Why the host refused the module, in plain words: why its own load was
+// refused, or the message box its start-up showed and why each library it
+// loads was refused.
+std::string refusal_reason(const LanguageBuild& build, std::size_t boxes_before,
+                           std::size_t events_before, const std::u16string& module) {
+    std::string libraries;
+    const auto& events = platform::library_events();
+    for (std::size_t index = events_before; index < events.size(); ++index) {
+        const platform::LibraryEvent& event = events[index];
+        if (event.kind != platform::LibraryEvent::Kind::load_refused || event.reason.empty()) {
+            continue;
+        }
+        if (event.path == module) {
+            return refusal_of(event, module);
+        }
+        libraries += "; " + refusal_of(event, module);
     }
     std::string reason;
     if (const auto& boxes = platform::message_boxes(); boxes.size() > boxes_before) {
         reason = platform::to_utf8(boxes.back().text);
     }
-    // A library the module's start-up loads, its resource library, damaged
-    // or not a file at all.
-    for (const auto& [error, what] : {std::pair(ERROR_BAD_EXE_FORMAT, not_whole),
-                                      std::pair(ERROR_ACCESS_DENIED, not_regular)}) {
-        if (const auto library = refused_with(error, events_before, module)) {
-            reason += (reason.empty() ? "" : "; ") +
-                      command_line::quoted(platform::to_native_path(*library)) + " " + what;
-        }
-    }
+    reason += reason.empty() && !libraries.empty() ? libraries.substr(2) : libraries;
     return reason.empty() ? "the host refuses to load " + plugin_file_name(build) : reason;
 }
 
@@ -96,6 +98,17 @@ BuildLoadRefused description_refused(const std::filesystem::path& folder,
         command_line::quoted(
             std::filesystem::path(folder / plugin_file_name(build)).replace_extension(".DRC")) +
         ": " + reason);
+}
+
+// The first export the host calls that the module lacks; null when it has
+// them all.
+const char* missing_export(const platform::LoadedPlugin& plugin) {
+    for (const char* name : host_calls) {
+        if (plugin.symbol(name) == nullptr) {
+            return name;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -126,23 +139,31 @@ LanguageBuildPlugin::LanguageBuildPlugin(const std::filesystem::path& folder,
     : m_folder(folder), m_build(build),
       m_previous_code_page(switch_code_page(build.ansi_code_page)),
       m_plugin(module_path(folder, build)) {
-    const auto construct = reinterpret_cast<void (*)(void*)>(m_plugin.symbol(factory_constructor));
-    m_factory_destructor = reinterpret_cast<void (*)(void*)>(m_plugin.symbol(factory_destructor));
-    if (!m_plugin || construct == nullptr || m_factory_destructor == nullptr) {
+    const char* const missing = missing_export(m_plugin);
+    if (!m_plugin || missing != nullptr) {
         const bool loaded = static_cast<bool>(m_plugin);
         m_plugin.unload();
         platform::set_ansi_code_page(m_previous_code_page);
-        if (!loaded && out_of_memory(m_plugin, marks.library_events, module_path(folder, build))) {
+        const std::string refused = "cannot load the build " +
+                                    command_line::quoted(folder / plugin_file_name(build)) + ": ";
+        if (loaded) {
+            throw BuildLoadRefused(refused + "it lacks the export " + missing);
+        }
+        if (out_of_memory(m_plugin, marks.library_events)) {
             throw std::bad_alloc();
         }
-        const std::string reason =
-            loaded ? "it lacks the exports of the plug-in's class factory"
-                   : refusal_reason(m_plugin, build, marks.message_boxes, marks.library_events,
-                                    module_path(folder, build));
-        throw BuildLoadRefused("cannot load the build " +
-                               command_line::quoted(folder / plugin_file_name(build)) + ": " +
-                               reason);
+        const std::u16string module = module_path(folder, build);
+        // The build may well be whole: the system had no process for its
+        // trial load.
+        if (const auto* limited = refused_with(ERROR_NO_PROC_SLOTS, marks.library_events)) {
+            throw std::runtime_error(refused + refusal_of(*limited, module));
+        }
+        throw BuildLoadRefused(
+            refused + refusal_reason(build, marks.message_boxes, marks.library_events, module));
     }
+    const auto construct = reinterpret_cast<void (*)(void*)>(m_plugin.symbol(factory_constructor));
+    m_factory_destructor = reinterpret_cast<void (*)(void*)>(m_plugin.symbol(factory_destructor));
+    m_device_creator = reinterpret_cast<DeviceCreator>(m_plugin.symbol(device_creator_name));
     // The description file the definitions read, read as the host reads it,
     // so that one the host cannot take refuses the build with the reason.
     std::string reason;
@@ -163,10 +184,6 @@ LanguageBuildPlugin::~LanguageBuildPlugin() {
     m_factory_destructor(m_factory);
     m_plugin.unload();
     platform::set_ansi_code_page(m_previous_code_page);
-}
-
-DeviceCreator LanguageBuildPlugin::device_creator() const {
-    return reinterpret_cast<DeviceCreator>(m_plugin.symbol(device_creator_name));
 }
 
 const HT_Plotter_Class_Factory& LanguageBuildPlugin::factory() const {
@@ -203,6 +220,15 @@ HT_Smart_Pointer<HT_Plotter_Definition> LanguageBuildPlugin::make_definition() c
             reason = "a media size or a resolution-colour-memory entry in it does not read";
         }
         throw description_refused(m_folder, m_build, reason);
+    }
+    // A description file cut short where a node ends still reads, and one
+    // cut before its media sizes leaves the plot no paper.
+    const HT_Plotter_Capabilities* capabilities = definition->get_plotter_capabilities();
+    const HT_Media_Capabilities* media =
+        capabilities != nullptr ? capabilities->get_media_capabilities() : nullptr;
+    if (media == nullptr || media->get_media_sizes().empty()) {
+        throw description_refused(m_folder, m_build,
+                                  "it lists no media sizes (cut short or damaged)");
     }
     return definition;
 }

@@ -30,24 +30,29 @@ std::string plugin_file_name(const LanguageBuild& build);
 const LanguageBuild* language_build_of(std::string_view letter, std::string& error);
 
 // The host refused to load a build. what() is the whole line a command
-// prints after its name, naming the file that failed and why, in plain words.
-// A module cut short or damaged:
+// prints after its name, naming the file that failed and why, in plain words
+// (what the stand-in's loader found, platform::LibraryEvent::reason). A
+// module the loader refused:
 //   cannot load the build "/p/rstdvex10_10.hdi": it is not a whole module (cut short or damaged)
-// A module whose start-up refused: the message box it showed, here for a
-// missing resource library:
-//   cannot load the build "/p/rstdvex10_10.hdi": DLL not found: rstdvex10Res.dll
-// When a library the start-up loads was refused as not whole, the line names
-// that library's file too, since the build's box names its resource library
+//   cannot load the build "/p/rstdvex10_10.hdi": it cannot be read: Permission denied
+//   cannot load the build "/p/rstdvex10_10.hdi": it is a module for another machine (AArch64)
+//   cannot load the build "/p/rstdvex10_10.hdi": it is refused by the dynamic linker:
+//   undefined symbol: f
+// (one line). A module whose start-up refused: the message box it showed,
+// here for a missing resource library, and the library it loads that the
+// loader refused, with why, since the build's box names its resource library
 // only by the product's name (without the "_10" of the file) and as not
 // found:
 //   cannot load the build "/p/rstdvex10_10.hdi": DLL not found: rstdvex10Res.dll;
 //   "/p/rstdvex10_10Res.dll" is not a whole module (cut short or damaged)
 // (one line). A module or library that is a folder, a pipe or a device "is
-// not a regular file". A module without the plug-in's class factory "lacks
-// the exports of the plug-in's class factory". A description file the host
-// cannot take is named with the reason:
+// not a regular file". A module without an export the host calls names it:
+//   cannot load the build "/p/rstdvex10_10.hdi": it lacks the export HD_Create_Plotter_Device
+// A description file the host cannot take is named with the reason:
 //   cannot load the build's description file "/p/rstdvex10_10.DRC": line 4: node header without ']'
 //   cannot load the build's description file "/p/rstdvex10_10.DRC": it is not a regular file
+//   cannot load the build's description file "/p/rstdvex10_10.DRC": it lists no media sizes (cut
+//   short or damaged)
 class BuildLoadRefused : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -57,8 +62,11 @@ class LanguageBuildPlugin {
   public:
     // Loads the build's module from the folder and reads its description
     // file. Throws BuildLoadRefused when the load is refused, the module
-    // lacks the factory's exports or the description file cannot be read or
-    // parsed, and std::bad_alloc when it was refused for want of memory.
+    // lacks an export the host calls (the factory's constructor and
+    // destructor, the device creator) or the description file cannot be read
+    // or parsed, std::bad_alloc when it was refused for want of memory, and
+    // std::runtime_error, with such a line, when the limit of processes left
+    // none in which to try the load of the module or of a library it loads.
     LanguageBuildPlugin(const std::filesystem::path& folder, const LanguageBuild& build);
     // Unloads the module and gives the machine its code page back.
     ~LanguageBuildPlugin();
@@ -66,14 +74,15 @@ class LanguageBuildPlugin {
     LanguageBuildPlugin& operator=(const LanguageBuildPlugin&) = delete;
 
     const LanguageBuild& build() const { return m_build; }
-    // The module's HD_Create_Plotter_Device; null when it exports none.
-    DeviceCreator device_creator() const;
+    // The module's HD_Create_Plotter_Device, which the load found.
+    DeviceCreator device_creator() const { return m_device_creator; }
     const HT_Plotter_Class_Factory& factory() const;
     // A definition of the plug-in with the capabilities of its description
     // file, counted as the host holds it. Throws BuildLoadRefused when the
     // description file does not load (the exception the host's reader throws
-    // by pointer is deleted here), std::bad_alloc when the factory makes
-    // none; other exceptions of the definition's construction pass on.
+    // by pointer is deleted here) or lists no media sizes, as one cut short
+    // before them does, std::bad_alloc when the factory makes none; other
+    // exceptions of the definition's construction pass on.
     HT_Smart_Pointer<HT_Plotter_Definition> make_definition() const;
 
     // Runs the steps while the module is loaded. An exception derived from
@@ -101,6 +110,7 @@ class LanguageBuildPlugin {
     // module's own exported constructor and destructor, so that every call
     // goes into the module.
     void (*m_factory_destructor)(void*) = nullptr;
+    DeviceCreator m_device_creator = nullptr;
     alignas(HT_RASTER_Plotter_Class_Factory) unsigned char m_factory[sizeof(
         HT_RASTER_Plotter_Class_Factory)];
 };

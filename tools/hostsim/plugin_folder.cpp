@@ -3,10 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "platform/win/regular_file.h"
 #include "tools/command_line/command_line.h"
 #include "tools/hostsim/language_build_plugin.h"
 
@@ -25,22 +23,19 @@ bool check_plugin_folder(const std::filesystem::path& folder, const LanguageBuil
     }
     ::closedir(listing);
     const std::filesystem::path module = folder / plugin_file_name(build);
-    // A pipe or a device is not opened: opening one may wait for a writer or
-    // act on the device. One put there after this look is opened without
-    // waiting.
-    struct stat status {};
-    if (::stat(module.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    const platform::RegularFile file(module.c_str());
+    switch (file.opened()) {
+    case platform::RegularFile::Opened::yes:
+        break;
+    case platform::RegularFile::Opened::not_regular:
         error =
             "cannot read the build " + command_line::quoted(module) + ": it is not a regular file";
         return false;
-    }
-    const int descriptor = ::open(module.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) {
-        error =
-            "cannot read the build " + command_line::quoted(module) + ": " + std::strerror(errno);
+    case platform::RegularFile::Opened::failed:
+        error = "cannot read the build " + command_line::quoted(module) + ": " +
+                std::strerror(file.error());
         return false;
     }
-    ::close(descriptor);
     return true;
 }
 

@@ -121,9 +121,17 @@ bool choose_paper(const HT_Plotter_Definition& definition, const PlotOptions& op
         capabilities ? capabilities->get_media_capabilities() : nullptr;
     const HT_Media_Size* size =
         media ? media->find_media_size(platform::from_utf8(wanted)) : nullptr;
-    if (size == nullptr) {
+    if (size == nullptr && options.paper) {
         error = "--paper: no paper " + command_line::quoted_text(wanted) +
                 "; give WIDTHxHEIGHT in millimetres or one of " + paper_keys(media);
+        return false;
+    }
+    if (size == nullptr) {
+        error = std::string("the ") + options.build->name + " build lists no paper " +
+                command_line::quoted_text(wanted) +
+                ", the paper of a plot without --paper; give --paper WIDTHxHEIGHT in "
+                "millimetres or one of " +
+                paper_keys(media);
         return false;
     }
     paper = {size->key, size->name, size->width_mm, size->height_mm, false};

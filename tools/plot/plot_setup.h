@@ -26,8 +26,9 @@ struct Paper {
 // The paper the option names among the definition's media sizes, or a
 // user-defined size of "WIDTHxHEIGHT" millimetres; with no option, one of
 // the picture's size in dots at the resolution (when there is a picture) or
-// ISO_A3. False with a one-line reason when there is no such paper, or when
-// a size of the user's own cannot make a valid job (paper_limits.h).
+// ISO_A3. False with a one-line reason when there is no such paper (naming
+// the build when no --paper named it), or when a size of the user's own
+// cannot make a valid job (paper_limits.h).
 bool choose_paper(const HT_Plotter_Definition& definition, const PlotOptions& options,
                   const std::optional<std::pair<int, int>>& picture_size, Paper& paper,
                   std::string& error);

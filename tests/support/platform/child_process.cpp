@@ -1,6 +1,7 @@
 #include "tests/support/platform/child_process.h"
 
 #include <csignal>
+#include <grp.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -39,6 +40,10 @@ ChildEnd run_in_child(const std::function<int()>& body, std::chrono::millisecond
 
 bool exited_with(const ChildEnd& end, int status) {
     return !end.timed_out && WIFEXITED(end.status) && WEXITSTATUS(end.status) == status;
+}
+
+bool become_other_user() {
+    return ::setgroups(0, nullptr) == 0 && ::setgid(other_user) == 0 && ::setuid(other_user) == 0;
 }
 
 } // namespace test_support

@@ -5,6 +5,7 @@
 // shows as a result instead.
 #include <chrono>
 #include <functional>
+#include <sys/types.h>
 
 namespace test_support {
 
@@ -20,5 +21,12 @@ ChildEnd run_in_child(const std::function<int()>& body, std::chrono::millisecond
 
 // True when the child ended by itself with the exit status.
 bool exited_with(const ChildEnd& end, int status);
+
+// The user a test that runs as root plays as someone else: nobody.
+inline constexpr uid_t other_user = 65534;
+
+// Makes the calling process, a child the test forked, the other user, with
+// that user's group alone; false when it cannot (the test is not root).
+bool become_other_user();
 
 } // namespace test_support
