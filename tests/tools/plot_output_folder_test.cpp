@@ -89,8 +89,14 @@ TEST_F(PlotOutputFolder, TheDriversFoldersMustBePrivateFoldersOfTheUsersOwn) {
          [](const fs::path& folder) {
              fs::create_directory(folder);
              ::chmod(folder.c_str(), 0775);
+             // Open to others instead where the folder cannot be given to a
+             // shared group.
+             if (::chown(folder.c_str(), static_cast<uid_t>(-1), 65534) != 0) {
+                 ::chmod(folder.c_str(), 0777);
+             }
          },
-         "is open to other users (mode 0775)"},
+         ::geteuid() == 0 ? "is open to other users (mode 0775)"
+                          : "is open to other users (mode 0777)"},
         {"temp",
          [](const fs::path& folder) {
              fs::create_directory(folder);
@@ -137,21 +143,30 @@ TEST_F(PlotOutputFolder, TheDriversFoldersMustBePrivateFoldersOfTheUsersOwn) {
 }
 
 // A folder of an earlier version, printer-driver/, printer-driver/3/ and
-// temp/ made with the umask's mode 0755, is closed to the others and
-// plotted in.
+// temp/ made with the umask's mode 0755, or 0775 under the umask 002 of a
+// user with a private group, is closed to the others and plotted in.
 TEST_F(PlotOutputFolder, AnOutputFolderOfAnEarlierVersionIsClosedAndPlottedIn) {
     const char* const folders[] = {"printer-driver", "printer-driver/3", "temp"};
-    for (const char* folder : folders) {
-        fs::create_directories(output() / folder);
-        ASSERT_EQ(::chmod((output() / folder).c_str(), 0755), 0);
+    std::vector<mode_t> modes = {0755};
+    // The folders are made with the user's group.
+    if (output_files::private_group(::getegid())) {
+        modes.push_back(0775);
     }
-    test_support::write_file(database().string(), "an earlier database");
-    test_support::write_file((output() / "job.prn").string(), "an earlier job");
-    ASSERT_EQ(run({}), plot::exit_plotted) << err_.str();
-    for (const char* folder : folders) {
-        EXPECT_EQ(fs::status(output() / folder).permissions(), fs::perms::owner_all) << folder;
+    for (const mode_t mode : modes) {
+        SCOPED_TRACE(mode);
+        fs::remove_all(output());
+        for (const char* folder : folders) {
+            fs::create_directories(output() / folder);
+            ASSERT_EQ(::chmod((output() / folder).c_str(), mode), 0);
+        }
+        test_support::write_file(database().string(), "an earlier database");
+        test_support::write_file((output() / "job.prn").string(), "an earlier job");
+        ASSERT_EQ(run({}), plot::exit_plotted) << err_.str();
+        for (const char* folder : folders) {
+            EXPECT_EQ(fs::status(output() / folder).permissions(), fs::perms::owner_all) << folder;
+        }
+        EXPECT_TRUE(jobcheck::decode_job_file((output() / "job.prn").string()).valid());
     }
-    EXPECT_TRUE(jobcheck::decode_job_file((output() / "job.prn").string()).valid());
 }
 
 // The path is judged as the system follows it, links and ".." resolved: a
@@ -284,6 +299,50 @@ TEST_F(PlotOutputFolder, StickyAndPrivateGroupFoldersAboveItAreAccepted) {
         EXPECT_TRUE(jobcheck::decode_job_file((resolved / "job.prn").string()).valid());
     }
     EXPECT_FALSE(fs::exists(sticky / "missing"));
+}
+
+// The process's umask while the object lives.
+class UmaskSetting {
+  public:
+    explicit UmaskSetting(mode_t mask) : m_before(::umask(mask)) {}
+    ~UmaskSetting() { ::umask(m_before); }
+    UmaskSetting(const UmaskSetting&) = delete;
+    UmaskSetting& operator=(const UmaskSetting&) = delete;
+
+  private:
+    mode_t m_before;
+};
+
+// The output folder and the folders above it that the plot makes are
+// written in by the user alone whatever the umask, which may still keep
+// others from reading them, so that this plot and every later one take
+// them.
+TEST_F(PlotOutputFolder, TheFoldersItMakesAreTheUsersAloneWhateverTheUmask) {
+    const struct {
+        mode_t umask;
+        fs::perms made;
+    } cases[] = {
+        {000, fs::perms(0755)},
+        {002, fs::perms(0755)},
+        {022, fs::perms(0755)},
+        {077, fs::perms(0700)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.umask);
+        const fs::path made = folder_.path() / ("new" + std::to_string(c.umask)) / "folder";
+        const UmaskSetting umask(c.umask);
+        for (const char* run : {"the first run", "a later run"}) {
+            out_.str("");
+            err_.str("");
+            EXPECT_EQ(
+                plot::run_plot_command({"--output", made.string(), "--paper", "20x20"}, out_, err_),
+                plot::exit_plotted)
+                << run << ": " << err_.str();
+        }
+        for (const fs::path& folder : {made, made.parent_path()}) {
+            EXPECT_EQ(fs::status(folder).permissions(), c.made) << folder;
+        }
+    }
 }
 
 // What a run that was stopped while it wrote its outputs left is removed by
