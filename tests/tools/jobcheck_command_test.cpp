@@ -14,13 +14,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -302,8 +305,9 @@ TEST_F(JobcheckCommand, AReportThatCannotBeWrittenFailsTheCommand) {
 
 // A picture named as a stream, as a shell user names one, goes into that
 // stream: the standard output on a file, after or before the report there
-// (/dev/fd/1; /dev/stdout is the same link), or bash's process substitution,
-// a pipe to another command.
+// (/dev/fd/1; /dev/stdout is the same link), bash's process substitution, a
+// pipe to another command, or another open file of the command, after what
+// it held where the shell opened it to append (/dev/stderr, /dev/fd/3).
 TEST_F(JobcheckCommand, APictureNamedAsAStreamIsWrittenToIt) {
     const std::string job = job_file(test_support::sample_grey_stream());
     const auto run_script = [&](const std::string& script) {
@@ -329,6 +333,50 @@ TEST_F(JobcheckCommand, APictureNamedAsAStreamIsWrittenToIt) {
               jobcheck::exit_valid);
     EXPECT_EQ(test_support::read_file(path("piped.png")), picture);
     EXPECT_EQ(test_support::read_file(path("report.txt")), report);
+
+    const struct {
+        const char* name;
+        const char* redirection;
+        const char* held;
+    } open_files[] = {
+        {"/dev/stderr", "2>>", "log\n"},
+        {"/dev/fd/3", "3>>", "log\n"},
+        {"/dev/fd/3", "3>", ""},
+    };
+    for (const auto& c : open_files) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.redirection);
+        test_support::write_file(path("log.txt"), "log\n");
+        EXPECT_EQ(run_script(command + " --png " + c.name + " > '" + path("report.txt") + "' " +
+                             c.redirection + "'" + path("log.txt") + "'"),
+                  jobcheck::exit_valid);
+        EXPECT_EQ(test_support::read_file(path("log.txt")), c.held + picture);
+    }
+}
+
+// Another user's pipe at the name in a folder others may write in (such as
+// /tmp) is refused with a line that names it with its owner and mode, and
+// that user gets nothing. Giving a pipe away takes root.
+TEST_F(JobcheckCommand, AnotherUsersPipeWhereOthersMayWriteIsRefused) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only a privileged user can give a pipe away";
+    }
+    const std::filesystem::path shared = path("shared");
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::filesystem::path pipe = shared / "v.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_EQ(::chown(pipe.c_str(), 65534, 65534), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(run({job_file(test_support::sample_grey_stream()), "--png", pipe.string()}),
+              jobcheck::exit_failure);
+    EXPECT_EQ(err_.str(), "jobcheck: cannot write \"" + pipe.string() +
+                              "\": it is a pipe of another user (owner \"nobody\", mode 0644) in a "
+                              "folder others may write in; it is neither written into nor "
+                              "replaced\n");
+    char received[16];
+    EXPECT_LE(::read(reader, received, sizeof received), 0);
+    ::close(reader);
 }
 
 // A file is read up to the bound and one byte past it, no further, so that a

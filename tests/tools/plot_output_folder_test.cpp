@@ -6,14 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -22,8 +21,10 @@
 #include "tests/support/platform/child_process.h"
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tests/support/platform/tmpdir_setting.h"
 #include "tools/command_line/command_line.h"
 #include "tools/jobcheck/decoder/job_decoder.h"
+#include "tools/output_files/private_group.h"
 #include "tools/plot/plot_run.h"
 
 namespace {
@@ -88,8 +89,14 @@ TEST_F(PlotOutputFolder, TheDriversFoldersMustBePrivateFoldersOfTheUsersOwn) {
          [](const fs::path& folder) {
              fs::create_directory(folder);
              ::chmod(folder.c_str(), 0775);
+             // Open to others instead where the folder cannot be given to a
+             // shared group.
+             if (::chown(folder.c_str(), static_cast<uid_t>(-1), 65534) != 0) {
+                 ::chmod(folder.c_str(), 0777);
+             }
          },
-         "is open to other users (mode 0775)"},
+         ::geteuid() == 0 ? "is open to other users (mode 0775)"
+                          : "is open to other users (mode 0777)"},
         {"temp",
          [](const fs::path& folder) {
              fs::create_directory(folder);
@@ -136,68 +143,105 @@ TEST_F(PlotOutputFolder, TheDriversFoldersMustBePrivateFoldersOfTheUsersOwn) {
 }
 
 // A folder of an earlier version, printer-driver/, printer-driver/3/ and
-// temp/ made with the umask's mode 0755, is closed to the others and
-// plotted in.
+// temp/ made with the umask's mode 0755, or 0775 under the umask 002 of a
+// user with a private group, is closed to the others and plotted in.
 TEST_F(PlotOutputFolder, AnOutputFolderOfAnEarlierVersionIsClosedAndPlottedIn) {
     const char* const folders[] = {"printer-driver", "printer-driver/3", "temp"};
-    for (const char* folder : folders) {
-        fs::create_directories(output() / folder);
-        ASSERT_EQ(::chmod((output() / folder).c_str(), 0755), 0);
+    std::vector<mode_t> modes = {0755};
+    // The folders are made with the user's group.
+    if (output_files::private_group(::getegid())) {
+        modes.push_back(0775);
     }
-    test_support::write_file(database().string(), "an earlier database");
-    test_support::write_file((output() / "job.prn").string(), "an earlier job");
-    ASSERT_EQ(run({}), plot::exit_plotted) << err_.str();
-    for (const char* folder : folders) {
-        EXPECT_EQ(fs::status(output() / folder).permissions(), fs::perms::owner_all) << folder;
+    for (const mode_t mode : modes) {
+        SCOPED_TRACE(mode);
+        fs::remove_all(output());
+        for (const char* folder : folders) {
+            fs::create_directories(output() / folder);
+            ASSERT_EQ(::chmod((output() / folder).c_str(), mode), 0);
+        }
+        test_support::write_file(database().string(), "an earlier database");
+        test_support::write_file((output() / "job.prn").string(), "an earlier job");
+        ASSERT_EQ(run({}), plot::exit_plotted) << err_.str();
+        for (const char* folder : folders) {
+            EXPECT_EQ(fs::status(output() / folder).permissions(), fs::perms::owner_all) << folder;
+        }
+        EXPECT_TRUE(jobcheck::decode_job_file((output() / "job.prn").string()).valid());
     }
-    EXPECT_TRUE(jobcheck::decode_job_file((output() / "job.prn").string()).valid());
 }
 
 // The path is judged as the system follows it, links and ".." resolved: a
-// folder on it that someone other than the user and root could change is
-// named, and the plot refused with the arguments before anything is written.
-// Giving a folder to another user or group takes root; those cases are
-// skipped otherwise.
+// folder on it or a link it follows that someone other than the user and
+// root could change is named with its owner and mode, and the plot refused
+// with the arguments before anything is written. Such are another user's
+// folder above the output folder, whatever its mode (its owner can rename
+// the output folder away and put a link in its place), another user's link
+// in a sticky folder, and a folder others may write in, the output folder
+// itself even when it is sticky. Giving a folder or a link to another user
+// or group takes root; those cases are skipped otherwise.
 TEST_F(PlotOutputFolder, APathOthersCouldChangeIsRefusedWithTheArguments) {
     const bool root = ::geteuid() == 0;
+    const std::string me = command_line::quoted_text(::getpwuid(::geteuid())->pw_name);
     const fs::path mine = folder_.path() / "mine";
+    const fs::path mine_sticky = folder_.path() / "mine-sticky";
     const fs::path others = folder_.path() / "others";
+    const fs::path others_closed = folder_.path() / "others-closed";
+    const fs::path others_sticky = folder_.path() / "others-sticky";
     const fs::path grouped = folder_.path() / "grouped";
+    const fs::path sticky = folder_.path() / "sticky";
     const fs::path link = folder_.path() / "link";
-    for (const fs::path& folder : {mine, others, grouped}) {
+    const fs::path others_link = sticky / "alice-plot";
+    const std::vector<std::pair<fs::path, mode_t>> folders = {
+        {mine, 0777},           {mine_sticky, 01777}, {others, 0777}, {others_closed, 0755},
+        {others_sticky, 01775}, {grouped, 0775},      {sticky, 01777}};
+    for (const auto& [folder, mode] : folders) {
         fs::create_directory(folder);
-    }
-    ASSERT_EQ(::chmod(mine.c_str(), 0777), 0);
-    ASSERT_EQ(::chmod(others.c_str(), 0777), 0);
-    ASSERT_EQ(::chmod(grouped.c_str(), 0775), 0);
-    if (root) {
-        ASSERT_EQ(::chown(others.c_str(), 65534, 65534), 0);
-        ASSERT_EQ(::chown(grouped.c_str(), 0, 65534), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
     }
     fs::create_directory_symlink(others, link);
-    const std::string anyone =
-        "may be written in by anyone (mode 0777), so others could plant links or swap folders "
-        "in it";
-    const std::string another_users = "belongs to another user and others may write in it (mode "
-                                      "0777), so they could plant links or swap folders in it";
+    fs::create_directory_symlink(folder_.path(), others_link);
+    if (root) {
+        for (const fs::path& folder : {others, others_closed, others_sticky}) {
+            ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+        }
+        ASSERT_EQ(::chown(grouped.c_str(), 0, 65534), 0);
+        ASSERT_EQ(::lchown(others_link.c_str(), 65534, 65534), 0);
+    }
+    const auto anyone = [&](const char* mode, const char* could) {
+        return "may be written in by anyone (owner " + me + ", mode " + mode + "), so others " +
+               could;
+    };
+    const auto another_users = [](const char* mode) {
+        return std::string("belongs to another user (owner \"nobody\", mode ") + mode +
+               "), who could plant links or swap folders in it";
+    };
+    const auto passes = [](const fs::path& folder, const std::string& why) {
+        return "passes through " + command_line::quoted(folder) + ", which " + why;
+    };
+    const char* swap = "could plant links or swap folders in it";
+    const std::string link_of_another_user =
+        "is a link of another user (owner \"nobody\", mode 0777), who could change where it "
+        "leads";
     const struct {
         fs::path output;
         std::string problem;
         bool needs_root;
     } cases[] = {
-        {mine, anyone, false},
-        {mine / "out", "passes through " + command_line::quoted(mine) + ", which " + anyone, false},
-        {others, another_users, true},
-        {others / "out",
-         "passes through " + command_line::quoted(others) + ", which " + another_users, true},
-        {others / "sub" / "..", "is " + command_line::quoted(others) + ", which " + another_users,
-         true},
-        {link / "out",
-         "passes through " + command_line::quoted(others) + ", which " + another_users, true},
+        {mine, anyone("0777", swap), false},
+        {mine / "out", passes(mine, anyone("0777", swap)), false},
+        {mine_sticky, anyone("1777", "could plant links, pipes or files in it"), false},
+        {others, another_users("0777"), true},
+        {others / "out", passes(others, another_users("0777")), true},
+        {others / "sub" / "..",
+         "is " + command_line::quoted(others) + ", which " + another_users("0777"), true},
+        {link / "out", passes(others, another_users("0777")), true},
+        {others_closed / "out", passes(others_closed, another_users("0755")), true},
+        {others_sticky / "out", passes(others_sticky, another_users("1775")), true},
+        {others_link, link_of_another_user, true},
+        {others_link / "out", passes(others_link, link_of_another_user), true},
         {grouped / "out",
-         "passes through " + command_line::quoted(grouped) +
-             ", which may be written in by the group \"nogroup\", which is not the user's private "
-             "group (mode 0775), so its members could plant links or swap folders in it",
+         passes(grouped, "may be written in by the group \"nogroup\", which is not the user's "
+                         "private group (owner \"root\", mode 0775), so its members could plant "
+                         "links or swap folders in it"),
          true},
     };
     for (const auto& c : cases) {
@@ -212,26 +256,19 @@ TEST_F(PlotOutputFolder, APathOthersCouldChangeIsRefusedWithTheArguments) {
             command_line::exit_usage);
         EXPECT_EQ(err_.str(),
                   "plot: --output: " + command_line::quoted(c.output) + " " + c.problem + "\n");
-        for (const fs::path& folder : {mine, others, grouped}) {
-            EXPECT_TRUE(fs::is_empty(folder)) << folder;
+        for (const auto& [folder, mode] : folders) {
+            EXPECT_TRUE(folder == sticky || fs::is_empty(folder)) << folder;
         }
+        EXPECT_FALSE(fs::exists(folder_.path() / "out"));
     }
-    // Closed to others, another user's folder is one like any other the
-    // user may write in.
-    ASSERT_EQ(::chmod(others.c_str(), 0755), 0);
-    out_.str("");
-    err_.str("");
-    EXPECT_EQ(plot::run_plot_command({"--output", (link / "out").string(), "--paper", "20x20"},
-                                     out_, err_),
-              plot::exit_plotted)
-        << err_.str();
 }
 
-// A sticky folder, such as /tmp, and one that only the user's private group
-// may write in (a folder made under the umask 002 of a user with a private
-// group) are safe above the output folder. The plot uses the folder as the
-// system resolved it: ".." of a folder not there is not made, and a link is
-// followed once, when the arguments are checked.
+// A sticky folder of root's, such as /tmp, is safe above the output folder,
+// and one that only the user's private group may write in (a folder made
+// under the umask 002 of a user with a private group) above it and as the
+// output folder itself. The plot uses the folder as the system resolved it:
+// ".." of a folder not there is not made, and a link is followed once, when
+// the arguments are checked.
 TEST_F(PlotOutputFolder, StickyAndPrivateGroupFoldersAboveItAreAccepted) {
     const fs::path sticky = folder_.path() / "sticky";
     const fs::path grouped = folder_.path() / "grouped";
@@ -243,10 +280,12 @@ TEST_F(PlotOutputFolder, StickyAndPrivateGroupFoldersAboveItAreAccepted) {
     fs::create_directory_symlink(sticky, link);
     std::vector<std::pair<fs::path, fs::path>> outputs = {
         {link / "missing" / ".." / "out", sticky / "out"}};
-    // The private group of root is root; another user's takes an account.
-    if (::geteuid() == 0) {
+    // The private group of root is root's group where no other account has
+    // it; another user's takes an account.
+    if (::geteuid() == 0 && output_files::private_group(0)) {
         ASSERT_EQ(::chown(grouped.c_str(), 0, 0), 0);
         outputs.emplace_back(grouped / "out", grouped / "out");
+        outputs.emplace_back(grouped, grouped);
     }
     for (const auto& [output, resolved] : outputs) {
         SCOPED_TRACE(output);
@@ -260,6 +299,50 @@ TEST_F(PlotOutputFolder, StickyAndPrivateGroupFoldersAboveItAreAccepted) {
         EXPECT_TRUE(jobcheck::decode_job_file((resolved / "job.prn").string()).valid());
     }
     EXPECT_FALSE(fs::exists(sticky / "missing"));
+}
+
+// The process's umask while the object lives.
+class UmaskSetting {
+  public:
+    explicit UmaskSetting(mode_t mask) : m_before(::umask(mask)) {}
+    ~UmaskSetting() { ::umask(m_before); }
+    UmaskSetting(const UmaskSetting&) = delete;
+    UmaskSetting& operator=(const UmaskSetting&) = delete;
+
+  private:
+    mode_t m_before;
+};
+
+// The output folder and the folders above it that the plot makes are
+// written in by the user alone whatever the umask, which may still keep
+// others from reading them, so that this plot and every later one take
+// them.
+TEST_F(PlotOutputFolder, TheFoldersItMakesAreTheUsersAloneWhateverTheUmask) {
+    const struct {
+        mode_t umask;
+        fs::perms made;
+    } cases[] = {
+        {000, fs::perms(0755)},
+        {002, fs::perms(0755)},
+        {022, fs::perms(0755)},
+        {077, fs::perms(0700)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.umask);
+        const fs::path made = folder_.path() / ("new" + std::to_string(c.umask)) / "folder";
+        const UmaskSetting umask(c.umask);
+        for (const char* run : {"the first run", "a later run"}) {
+            out_.str("");
+            err_.str("");
+            EXPECT_EQ(
+                plot::run_plot_command({"--output", made.string(), "--paper", "20x20"}, out_, err_),
+                plot::exit_plotted)
+                << run << ": " << err_.str();
+        }
+        for (const fs::path& folder : {made, made.parent_path()}) {
+            EXPECT_EQ(fs::status(folder).permissions(), c.made) << folder;
+        }
+    }
 }
 
 // What a run that was stopped while it wrote its outputs left is removed by
@@ -373,31 +456,53 @@ TEST_F(PlotOutputFolder, ADamagedBuildFileIsNamedWithoutASignalOrAWait) {
 }
 
 // The folder in which the arguments are checked comes from TMPDIR; one that
-// will not do is named as coming from there.
+// will not do is named as coming from there. One that others could change
+// is judged as a folder above the output folder is, and refused with exit
+// status 2 before anything is made in it or the output folder is touched.
+// Giving a folder to another user takes root; that case is skipped
+// otherwise.
 TEST_F(PlotOutputFolder, AnUnusableTmpdirIsNamed) {
-    const char* saved = std::getenv("TMPDIR");
-    const std::optional<std::string> previous =
-        saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
+    const std::string me = command_line::quoted_text(::getpwuid(::geteuid())->pw_name);
     const std::string missing = (folder_.path() / "missing").string();
+    const fs::path open = folder_.path() / "open";
+    const fs::path others = folder_.path() / "others";
+    for (const fs::path& folder : {open, others}) {
+        fs::create_directory(folder);
+    }
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    const bool given_away = ::chown(others.c_str(), 65534, 65534) == 0;
     const struct {
         std::string tmpdir;
+        int status;
         std::string line;
     } cases[] = {
-        {missing, "plot: cannot make a folder in which to check the arguments in the temporary "
-                  "folder \"" +
-                      missing + "\" (from TMPDIR): No such file or directory\n"},
-        {"relative", "plot: cannot check the arguments in the temporary folder \"relative\" (from "
-                     "TMPDIR): it is not an absolute path\n"},
+        {missing, plot::exit_plot_failed,
+         "plot: cannot make a folder in which to check the arguments in the temporary folder \"" +
+             missing + "\" (from TMPDIR): No such file or directory\n"},
+        {"relative", plot::exit_plot_failed,
+         "plot: cannot check the arguments in the temporary folder \"relative\" (from TMPDIR): "
+         "it is not an absolute path\n"},
+        {open.string(), command_line::exit_usage,
+         "plot: the temporary folder " + command_line::quoted(open) +
+             " (from TMPDIR) may be written in by anyone (owner " + me +
+             ", mode 0777), so others could plant links or swap folders in it\n"},
+        {others.string(), command_line::exit_usage,
+         "plot: the temporary folder " + command_line::quoted(others) +
+             " (from TMPDIR) belongs to another user (owner \"nobody\", mode 0755), who could "
+             "plant links or swap folders in it\n"},
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(::setenv("TMPDIR", c.tmpdir.c_str(), 1), 0);
-        EXPECT_EQ(run({}), plot::exit_plot_failed);
+        SCOPED_TRACE(c.tmpdir);
+        if (c.tmpdir == others.string() && !given_away) {
+            continue;
+        }
+        const test_support::TmpdirSetting tmpdir(c.tmpdir);
+        EXPECT_EQ(run({}), c.status);
         EXPECT_EQ(err_.str(), c.line);
-    }
-    if (previous) {
-        ::setenv("TMPDIR", previous->c_str(), 1);
-    } else {
-        ::unsetenv("TMPDIR");
+        EXPECT_FALSE(fs::exists(output()));
+        for (const fs::path& folder : {open, others}) {
+            EXPECT_TRUE(fs::is_empty(folder)) << folder;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tools/command_line/command_line.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -80,6 +82,19 @@ class WholeFileTest : public testing::Test {
         EXPECT_EQ(::read(ready[0], &byte, 1), 1) << "the writer did not start";
         ::close(ready[0]);
         return child;
+    }
+
+    // What the reader of a pipe gets now: the bytes written to the pipe, or
+    // nothing when none were.
+    static void expect_received(int reader, std::string_view written) {
+        char received[16] = {};
+        const ssize_t got = ::read(reader, received, sizeof received);
+        if (written.empty()) {
+            EXPECT_LE(got, 0) << "nothing went through the pipe";
+        } else {
+            ASSERT_GT(got, 0);
+            EXPECT_EQ(std::string_view(received, static_cast<std::size_t>(got)), written);
+        }
     }
 
     static void kill_writer(pid_t writer) {
@@ -188,7 +203,9 @@ TEST_F(WholeFileTest, ALinkAtTheNameIsReplacedAndWhatItNamesIsLeftAlone) {
 // root and the user can have made them: in a folder of theirs that no one
 // else may write in (/dev/fd/N of bash's process substitution), or their
 // own in a sticky folder. A link to one in a folder others may write, or
-// one whose way leads through such a link, is neither followed nor replaced.
+// one whose way leads through such a link, is neither followed nor replaced
+// (ELOOP), and another user's link in a sticky folder is refused as what
+// another user has at the name (EPERM).
 TEST_F(WholeFileTest, AStreamIsWrittenAsItStandsWhereTheNameOrItsTrustedLinksLead) {
     const fs::path fifo = folder_.path() / "stream.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -215,22 +232,23 @@ TEST_F(WholeFileTest, AStreamIsWrittenAsItStandsWhereTheNameOrItsTrustedLinksLea
     const bool given_away = ::lchown(others_link.c_str(), 65534, 65534) == 0;
     const std::string pipe = "fd/" + std::to_string(ends[1]);
 
+    // The errno of the refusal; 0 when the stream is written.
     const struct {
         fs::path name;
         int reader;
-        bool written;
+        int refused;
     } cases[] = {
-        {fifo, fifo_reader, true},
-        {"/dev/null", -1, true},
-        {folder_.path() / "null", -1, true},
-        {folder_.path() / "to-fifo", fifo_reader, true},
-        {"/dev/" + pipe, ends[0], true},
-        {folder_.path() / pipe, ends[0], true},
-        {sticky_folder / "to-fifo", fifo_reader, true},
-        {open_folder / "null", -1, false},
-        {open_folder / "to-fifo", fifo_reader, false},
-        {folder_.path() / "through-open", fifo_reader, false},
-        {others_link, fifo_reader, false},
+        {fifo, fifo_reader, 0},
+        {"/dev/null", -1, 0},
+        {folder_.path() / "null", -1, 0},
+        {folder_.path() / "to-fifo", fifo_reader, 0},
+        {"/dev/" + pipe, ends[0], 0},
+        {folder_.path() / pipe, ends[0], 0},
+        {sticky_folder / "to-fifo", fifo_reader, 0},
+        {open_folder / "null", -1, ELOOP},
+        {open_folder / "to-fifo", fifo_reader, ELOOP},
+        {folder_.path() / "through-open", fifo_reader, ELOOP},
+        {others_link, fifo_reader, EPERM},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,18 +258,11 @@ TEST_F(WholeFileTest, AStreamIsWrittenAsItStandsWhereTheNameOrItsTrustedLinksLea
         struct stat before {};
         ASSERT_EQ(::lstat(c.name.c_str(), &before), 0);
         int error = 0;
-        EXPECT_EQ(output_files::write_whole_file(c.name, "stream", 6, error), c.written)
+        EXPECT_EQ(output_files::write_whole_file(c.name, "stream", 6, error), c.refused == 0)
             << std::strerror(error);
-        EXPECT_EQ(error, c.written ? 0 : ELOOP);
+        EXPECT_EQ(error, c.refused);
         if (c.reader >= 0) {
-            char received[16] = {};
-            const ssize_t got = ::read(c.reader, received, sizeof received);
-            if (c.written) {
-                EXPECT_EQ(got, 6);
-                EXPECT_STREQ(received, "stream");
-            } else {
-                EXPECT_LE(got, 0) << "nothing went through the link";
-            }
+            expect_received(c.reader, c.refused == 0 ? "stream" : "");
         }
         struct stat after {};
         ASSERT_EQ(::lstat(c.name.c_str(), &after), 0);
@@ -260,6 +271,15 @@ TEST_F(WholeFileTest, AStreamIsWrittenAsItStandsWhereTheNameOrItsTrustedLinksLea
     ::close(fifo_reader);
     ::close(ends[0]);
     ::close(ends[1]);
+    const WholeFile refused(open_folder / "to-fifo");
+    EXPECT_THAT(refused.failure(),
+                testing::AllOf(testing::StartsWith(
+                                   "cannot write " + command_line::quoted(open_folder / "to-fifo") +
+                                   ": it passes through " + command_line::quoted(open_folder) +
+                                   ", which may be written in by anyone (owner "),
+                               testing::EndsWith(", mode 0777), so others could plant links or "
+                                                 "swap folders in it; a link that others could "
+                                                 "change is not followed to a stream")));
     EXPECT_THAT(partials(), testing::IsEmpty());
     EXPECT_THAT(partials(open_folder), testing::IsEmpty());
     EXPECT_THAT(partials(sticky_folder), testing::IsEmpty());
@@ -298,6 +318,124 @@ TEST_F(WholeFileTest, ANameOfTheStandardOutputIsWrittenThroughIt) {
         EXPECT_TRUE(fs::is_symlink(name));
     }
     EXPECT_THAT(partials(), testing::IsEmpty());
+}
+
+// A name that resolves to an open descriptor of the process through the
+// system's list of its open files (/proc/self/fd/N, /dev/fd/N, or a link of
+// the user's to that list) is written through that descriptor as it stands:
+// after what was written through it, whether it was opened to append or
+// not, never opened anew and cut short.
+TEST_F(WholeFileTest, ANameOfAnOpenDescriptorIsWrittenThroughItAsItStands) {
+    const fs::path log = folder_.path() / "log.txt";
+    fs::create_symlink("/proc/self/fd", folder_.path() / "fd");
+    const struct {
+        fs::path list;
+        int flags;
+    } cases[] = {
+        {"/proc/self/fd", O_APPEND},
+        {"/dev/fd", O_APPEND},
+        {"/dev/fd", 0},
+        {folder_.path() / "fd", O_APPEND},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list.string() + (c.flags == O_APPEND ? " appending" : ""));
+        test_support::write_file(log, "earlier\n");
+        const int descriptor = ::open(log.c_str(), O_WRONLY | O_CLOEXEC | c.flags);
+        ASSERT_GE(descriptor, 0);
+        ASSERT_EQ(::lseek(descriptor, 0, SEEK_END), 8);
+        int error = 0;
+        EXPECT_TRUE(output_files::write_whole_file(c.list / std::to_string(descriptor), "picture",
+                                                   7, error))
+            << std::strerror(error);
+        ::close(descriptor);
+        EXPECT_EQ(test_support::read_file(log), "earlier\npicture");
+    }
+    EXPECT_THAT(partials(), testing::IsEmpty());
+}
+
+// What another user has at the name in a folder others may write in (a
+// sticky one such as /tmp, or one anyone may write in) is refused with a
+// line that names it with its owner and mode: a pipe that user reads gets
+// nothing, and a file or a link stays as it is. So is another user's pipe
+// there that a trusted link of the user's leads to. In a folder no one else
+// may write in, another user's pipe is written as it stands.
+TEST_F(WholeFileTest, WhatAnotherUserHasAtTheNameWhereOthersMayWriteIsRefused) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only a privileged user can give a file away";
+    }
+    const fs::path sticky = folder_.path() / "sticky";
+    const fs::path open = folder_.path() / "open";
+    const fs::path own = folder_.path() / "own";
+    for (const auto& [folder, mode] : {std::pair{sticky, 01777}, {open, 0777}, {own, 0755}}) {
+        fs::create_directory(folder);
+        ASSERT_EQ(::chmod(folder.c_str(), static_cast<mode_t>(mode)), 0);
+    }
+    const fs::path precious = folder_.path() / "precious.txt";
+    test_support::write_file(precious, "precious");
+    for (const fs::path& fifo : {sticky / "v.png", own / "v.png"}) {
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    }
+    for (const fs::path& file : {sticky / "file.png", open / "file.png"}) {
+        test_support::write_file(file, "theirs");
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    }
+    fs::create_symlink(precious, sticky / "link.png");
+    fs::create_symlink(sticky / "v.png", own / "to-v.png");
+    for (const fs::path& theirs : {sticky / "v.png", own / "v.png", sticky / "file.png",
+                                   open / "file.png", sticky / "link.png"}) {
+        ASSERT_EQ(::lchown(theirs.c_str(), 65534, 65534), 0);
+    }
+    const int sticky_reader = ::open((sticky / "v.png").c_str(), O_RDONLY | O_NONBLOCK);
+    const int own_reader = ::open((own / "v.png").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(sticky_reader, 0);
+    ASSERT_GE(own_reader, 0);
+    const std::string in_open_folder = " of another user (owner \"nobody\", mode 0644) in a folder "
+                                       "others may write in";
+    const std::string left = "; it is neither written into nor replaced";
+    const struct {
+        fs::path name;
+        int reader;
+        std::string refusal; // empty when the name is written
+    } cases[] = {
+        {sticky / "v.png", sticky_reader, "it is a pipe" + in_open_folder + left},
+        {sticky / "file.png", -1, "it is a file" + in_open_folder + left},
+        {open / "file.png", -1, "it is a file" + in_open_folder + left},
+        {sticky / "link.png", -1,
+         "it is a link of another user (owner \"nobody\", mode 0777) in a folder others may "
+         "write in" +
+             left},
+        {own / "to-v.png", sticky_reader,
+         "it leads to " + command_line::quoted(sticky / "v.png") + ", a pipe" + in_open_folder +
+             "; it is not written into"},
+        {own / "v.png", own_reader, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct stat before {};
+        ASSERT_EQ(::lstat(c.name.c_str(), &before), 0);
+        WholeFile file(c.name);
+        file.write("picture", 7);
+        EXPECT_EQ(file.commit(), c.refusal.empty()) << file.failure();
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(file.error(), EPERM);
+            EXPECT_EQ(file.failure(),
+                      "cannot write " + command_line::quoted(c.name) + ": " + c.refusal);
+        }
+        if (c.reader >= 0) {
+            expect_received(c.reader, c.refusal.empty() ? "picture" : "");
+        }
+        struct stat after {};
+        ASSERT_EQ(::lstat(c.name.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the name stands for what it stood for";
+    }
+    ::close(sticky_reader);
+    ::close(own_reader);
+    EXPECT_EQ(test_support::read_file(sticky / "file.png"), "theirs");
+    EXPECT_EQ(test_support::read_file(open / "file.png"), "theirs");
+    EXPECT_EQ(test_support::read_file(precious), "precious");
+    for (const fs::path& folder : {sticky, open, own}) {
+        EXPECT_THAT(partials(folder), testing::IsEmpty()) << folder;
+    }
 }
 
 // The next writer of the name removes the partial files that killed writers
@@ -480,9 +618,6 @@ TEST(CannotWrite, NamesTheFileAndWhyInOneLine) {
         {"/out/job.prn", EDQUOT, "cannot write \"/out/job.prn\": the user's disk quota is used up"},
         {"/out/job.prn", EACCES, "cannot write \"/out/job.prn\": Permission denied"},
         {"/out/job.prn", ENOMEM, "cannot write \"/out/job.prn\": memory ran out"},
-        {"/out/job.prn", ELOOP,
-         "cannot write \"/out/job.prn\": a link to a device or a pipe stands at the name, and a "
-         "link that others could have planted is not followed"},
         {"/out/a\nb\tc\x1b[2J.png", ENOSPC,
          "cannot write \"/out/a\\nb\\tc\\x1b[2J.png\": the disk is full"},
     };

@@ -1,24 +1,19 @@
 #include "tools/output_files/output_name.h"
 
-#include <linux/magic.h>
-#include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <climits>
-#include <string>
-#include <string_view>
+#include <charconv>
+#include <cstring>
+#include <optional>
 
+#include "tools/command_line/command_line.h"
+#include "tools/output_files/other_hands.h"
+#include "tools/output_files/path_walk.h"
 #include "tools/output_files/same_file.h"
 
 namespace output_files {
 
 namespace {
-
-// The most links followed on the way to a name, as many as the system
-// follows before it gives up.
-constexpr int most_links = 40;
 
 // A device, a pipe or a socket: written as it stands, it keeps no file that
 // could be cut short.
@@ -26,128 +21,153 @@ bool is_stream(mode_t mode) {
     return !S_ISREG(mode) && !S_ISDIR(mode) && !S_ISLNK(mode);
 }
 
-bool of_root_or_user(uid_t owner) {
-    return owner == 0 || owner == ::geteuid();
-}
-
-// True when no one but root and the user can have made the link in the
-// folder or can replace it: the folder belongs to one of them, and neither
-// its group nor others may write in it, or it is sticky (as /tmp is) and the
-// link belongs to one of them too.
-bool planted_by_no_one_else(const std::string& folder, const struct stat& link) {
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-        !of_root_or_user(status.st_uid)) {
-        return false;
+const char* kind_of(mode_t mode) {
+    switch (mode & S_IFMT) {
+    case S_IFIFO:
+        return "a pipe";
+    case S_IFCHR:
+    case S_IFBLK:
+        return "a device";
+    case S_IFSOCK:
+        return "a socket";
+    case S_IFLNK:
+        return "a link";
+    case S_IFDIR:
+        return "a folder";
+    default:
+        return "a file";
     }
-    return (status.st_mode & (S_IWGRP | S_IWOTH)) == 0 ||
-           ((status.st_mode & S_ISVTX) != 0 && of_root_or_user(link.st_uid));
 }
 
-// True when the folder lies in the system's process files (/proc), whose
-// links the system resolves itself: to an open file of a process, or to
-// another place in /proc.
-bool in_process_files(const std::string& folder) {
-    struct statfs status {};
-    return ::statfs(folder.c_str(), &status) == 0 && status.f_type == PROC_SUPER_MAGIC;
+// Why another user's entry in the folder is refused; nothing when it is the
+// user's or root's, or no one else may write in the folder. A folder that
+// cannot be examined is taken as one others may write in.
+std::optional<std::string> others_entry(const struct stat& entry, const std::string& folder) {
+    if (of_user_or_root(entry.st_uid)) {
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) == 0 && !folder_problem(status, false)) {
+        return std::nullopt;
+    }
+    return std::string(kind_of(entry.st_mode)) + " of another user " + owner_and_mode(entry) +
+           " in a folder others may write in";
 }
 
-// What a link says; empty when it cannot be read.
-std::string link_text(const std::string& link) {
-    std::string text(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(link.c_str(), text.data(), text.size());
-    text.resize(length > 0 && static_cast<std::size_t>(length) < text.size()
-                    ? static_cast<std::size_t>(length)
-                    : 0);
-    return text;
-}
-
-// The links met on the way to a name.
-struct Route {
-    // No one but root and the user can have made or replaced any of the
-    // links.
-    bool trusted = true;
-    // The name's last part is reached through a link in /proc: it names an
-    // open file.
-    bool open_file = false;
-};
-
-// Goes the path's way part by part as the system does, following each link
-// met, and notes in route where they lie; links_left bounds the links
-// followed.
-void follow(const std::string& path, int& links_left, Route& route) {
-    std::string reached = path.starts_with('/') ? "" : ".";
-    std::size_t start = 0;
-    while (route.trusted && start < path.size()) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        const std::string_view part(path.data() + start, end - start);
-        start = end + 1;
-        if (part.empty()) {
-            continue;
+// Why the links met on the way could have been planted or changed by
+// another user; nothing when none could.
+std::optional<std::string> untrusted_route(const PathWalk& walk) {
+    if (walk.error != 0) {
+        return "it cannot be examined: " + command_line::quoted(walk.stopped_at) + ": " +
+               std::strerror(walk.error);
+    }
+    for (const FollowedLink& link : walk.links) {
+        if (const auto why = link_problem(link.status)) {
+            return "it passes through " + command_line::quoted(link.path) + ", which " + *why;
         }
-        const std::string folder = reached.empty() ? "/" : reached;
-        reached += '/';
-        reached += part;
-        route.open_file = false;
+        if (const auto why = folder_problem(link.folder.status, true)) {
+            return "it passes through " + command_line::quoted(link.folder.path) + ", which " +
+                   *why;
+        }
+    }
+    return std::nullopt;
+}
+
+// True when the path ends on a link in /proc, which names an open file of a
+// process.
+bool ends_on_open_file(const PathWalk& walk) {
+    return !walk.links.empty() && walk.links.back().last && walk.links.back().in_process_files;
+}
+
+// The descriptor of the process that the path ends on: its last link lies
+// in the process's own list of open files, named by the descriptor.
+std::optional<int> own_descriptor(const PathWalk& walk, const struct stat& target) {
+    if (!ends_on_open_file(walk)) {
+        return std::nullopt;
+    }
+    const FollowedLink& link = walk.links.back();
+    bool own_list = false;
+    for (const char* list : {"/proc/self/fd", "/proc/thread-self/fd"}) {
         struct stat status {};
-        if (::lstat(reached.c_str(), &status) != 0) {
-            // Nothing beyond meets another link.
+        own_list =
+            own_list || (::stat(list, &status) == 0 && same_file(status, link.folder.status));
+    }
+    const std::string_view name = std::string_view(link.path).substr(link.path.rfind('/') + 1);
+    int descriptor = -1;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), descriptor);
+    struct stat open {};
+    if (!own_list || error != std::errc() || end != name.data() + name.size() ||
+        ::fstat(descriptor, &open) != 0 || !same_file(open, target)) {
+        return std::nullopt;
+    }
+    return descriptor;
+}
+
+std::string folder_of(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+}
+
+void judge(const std::string& name, OutputName& judged) {
+    struct stat named {};
+    if (::lstat(name.c_str(), &named) != 0) {
+        return;
+    }
+    if (const auto why = others_entry(named, folder_of(name))) {
+        judged.destination = Destination::refused_file;
+        judged.refusal = "it is " + *why + "; it is neither written into nor replaced";
+        return;
+    }
+    if (!S_ISLNK(named.st_mode)) {
+        if (is_stream(named.st_mode)) {
+            judged.destination = Destination::stream;
+            judged.stream = named;
+        }
+        return;
+    }
+    struct stat target {};
+    if (::stat(name.c_str(), &target) != 0) {
+        return;
+    }
+    const PathWalk walk = walk_path(name);
+    const bool open_file = ends_on_open_file(walk);
+    if (const auto why = untrusted_route(walk)) {
+        if (is_stream(target.st_mode) || open_file) {
+            judged.destination = Destination::refused_link;
+            judged.refusal = *why + "; a link that others could change is not followed to a "
+                                    "stream";
+        }
+        return;
+    }
+    struct stat output {};
+    if (const auto descriptor = own_descriptor(walk, target)) {
+        judged.destination = Destination::descriptor;
+        judged.descriptor = *descriptor;
+    } else if (::fstat(STDOUT_FILENO, &output) == 0 && same_file(target, output)) {
+        judged.destination = Destination::descriptor;
+        judged.descriptor = STDOUT_FILENO;
+    } else if (is_stream(target.st_mode) || open_file) {
+        if (const auto why = others_entry(target, walk.folders.back().path)) {
+            judged.destination = Destination::refused_file;
+            judged.refusal = "it leads to " + command_line::quoted(walk.resolved) + ", " + *why +
+                             "; it is not written into";
             return;
         }
-        if (!S_ISLNK(status.st_mode)) {
-            continue;
-        }
-        if (--links_left < 0 || !planted_by_no_one_else(folder, status)) {
-            route.trusted = false;
-            return;
-        }
-        if (in_process_files(folder)) {
-            route.open_file = true;
-            continue;
-        }
-        std::string target = link_text(reached);
-        if (target.empty()) {
-            route.trusted = false;
-            return;
-        }
-        if (!target.starts_with('/')) {
-            target = folder + "/" + target;
-        }
-        follow(target, links_left, route);
+        judged.destination = Destination::linked_stream;
+        judged.stream = target;
     }
 }
 
 } // namespace
 
-Destination destination_of(const std::filesystem::path& name) noexcept {
-    struct stat named {};
-    if (::lstat(name.c_str(), &named) != 0) {
-        return Destination::file;
-    }
-    if (!S_ISLNK(named.st_mode)) {
-        return is_stream(named.st_mode) ? Destination::stream : Destination::file;
-    }
-    struct stat target {};
-    if (::stat(name.c_str(), &target) != 0) {
-        return Destination::file;
-    }
-    Route route;
+OutputName judge_output_name(const std::filesystem::path& name) noexcept {
+    OutputName judged;
     try {
-        int links_left = most_links;
-        follow(name.string(), links_left, route);
+        judge(name.string(), judged);
     } catch (...) {
-        // No memory to follow the links: none is trusted.
-        route.trusted = false;
+        judged.destination = Destination::no_memory;
     }
-    if (!route.trusted) {
-        return is_stream(target.st_mode) ? Destination::refused_link : Destination::file;
-    }
-    struct stat output {};
-    if (::fstat(STDOUT_FILENO, &output) == 0 && same_file(target, output)) {
-        return Destination::standard_output;
-    }
-    return is_stream(target.st_mode) || route.open_file ? Destination::linked_stream
-                                                        : Destination::file;
+    return judged;
 }
 
 } // namespace output_files

@@ -14,6 +14,7 @@
 
 #include "platform/win/file_lock.h"
 #include "tools/command_line/command_line.h"
+#include "tools/output_files/other_hands.h"
 #include "tools/output_files/output_name.h"
 #include "tools/output_files/same_file.h"
 
@@ -115,17 +116,28 @@ std::FILE* written(int descriptor) {
 }
 
 // The stream at the name, or the stream or open file its trusted links lead
-// to, opened as it stands without waiting for the reader of a pipe; a link
-// is followed only when the name was found to be one.
-std::FILE* open_stream(const fs::path& path, bool through_link) {
+// to, opened as it stands without waiting for the reader of a pipe (an open
+// file is cut short); a link is followed only when the name was found to be
+// one. Something of another user's that was not the one judged, put at the
+// name since, is left untouched: refused is set.
+std::FILE* open_stream(const fs::path& path, bool through_link, const struct stat& judged,
+                       bool& refused) {
     const int follow = through_link ? 0 : O_NOFOLLOW;
     const int descriptor =
-        ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | follow);
+        ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | follow);
     if (descriptor < 0) {
         return nullptr;
     }
+    struct stat opened {};
+    const bool examined = ::fstat(descriptor, &opened) == 0;
+    if (examined && !of_user_or_root(opened.st_uid) && !same_file(opened, judged)) {
+        ::close(descriptor);
+        refused = true;
+        return nullptr;
+    }
     const int flags = ::fcntl(descriptor, F_GETFL);
-    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (!examined || flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        (S_ISREG(opened.st_mode) && ::ftruncate(descriptor, 0) != 0)) {
         const int error = errno;
         ::close(descriptor);
         errno = error;
@@ -157,25 +169,47 @@ WholeFile::WholeFile(const fs::path& path) noexcept {
         fail(ENOMEM);
         return;
     }
-    switch (destination_of(m_path)) {
+    OutputName judged = judge_output_name(m_path);
+    bool changed = false;
+    switch (judged.destination) {
     case Destination::stream:
-        m_file = open_stream(m_path, false);
+        m_file = open_stream(m_path, false, judged.stream, changed);
         break;
     case Destination::linked_stream:
-        m_file = open_stream(m_path, true);
+        m_file = open_stream(m_path, true, judged.stream, changed);
         break;
-    case Destination::standard_output:
-        m_file = written(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
+    case Destination::descriptor:
+        m_file = written(::fcntl(judged.descriptor, F_DUPFD_CLOEXEC, 0));
         break;
     case Destination::refused_link:
+        m_refusal = std::move(judged.refusal);
         fail(ELOOP);
+        return;
+    case Destination::refused_file:
+        m_refusal = std::move(judged.refusal);
+        fail(EPERM);
+        return;
+    case Destination::no_memory:
+        fail(ENOMEM);
         return;
     case Destination::file:
         open_partial();
         return;
     }
-    if (m_file == nullptr) {
+    if (changed) {
+        refuse_changed();
+    } else if (m_file == nullptr) {
         fail(errno);
+    }
+}
+
+void WholeFile::refuse_changed() noexcept {
+    try {
+        m_refusal = "another user's stream was put at it while it was opened; it is not written "
+                    "into";
+        fail(EPERM);
+    } catch (...) {
+        fail(ENOMEM);
     }
 }
 
@@ -319,6 +353,13 @@ bool write_whole_file(const fs::path& path, const void* bytes, std::size_t lengt
     return written;
 }
 
+std::string WholeFile::failure() const {
+    if (m_refusal.empty()) {
+        return cannot_write(m_path, m_error);
+    }
+    return "cannot write " + command_line::quoted(m_path) + ": " + m_refusal;
+}
+
 std::string write_failure_reason(int error) {
     switch (error) {
     case ENOSPC:
@@ -327,9 +368,6 @@ std::string write_failure_reason(int error) {
         return "the user's disk quota is used up";
     case ENOMEM:
         return "memory ran out";
-    case ELOOP:
-        return "a link to a device or a pipe stands at the name, and a link that others could "
-               "have planted is not followed";
     default:
         return std::strerror(error);
     }

@@ -15,8 +15,11 @@
 // A name that stands for a stream is written as that stream (see
 // output_name.h): a device, a pipe or a socket at the name, or one that the
 // name's links lead to when no one but root and the user can have made or
-// replaced them (/dev/stdout, /dev/fd/N); a link that another user could
-// have planted is not followed to one (ELOOP).
+// replaced them; an open descriptor of the process that the name resolves
+// to (/dev/stderr, /dev/fd/N) is written through as it stands. A link that
+// another user could have planted is not followed to a stream (ELOOP), and
+// what another user has at the name in a folder others may write in is
+// neither written into nor replaced (EPERM).
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -47,10 +50,14 @@ class WholeFile {
     bool ok() const noexcept { return m_error == 0; }
     // The errno of the step that failed first; 0 while none has.
     int error() const noexcept { return m_error; }
+    // The line's end that says why the file could not be written, naming
+    // what was refused at the name with its owner and mode (cannot_write).
+    std::string failure() const;
     const std::filesystem::path& path() const noexcept { return m_path; }
 
   private:
     void open_partial() noexcept;
+    void refuse_changed() noexcept;
     void fail(int error) noexcept;
     void discard() noexcept;
 
@@ -60,6 +67,8 @@ class WholeFile {
     std::filesystem::path m_folder;
     std::FILE* m_file = nullptr;
     int m_error = 0;
+    // Why the name was refused; empty when it was not.
+    std::string m_refusal;
 };
 
 // Removes the partial files that writers of the file at path left behind

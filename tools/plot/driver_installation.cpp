@@ -11,6 +11,7 @@
 #include "tests/support/media_database/sample_databases.h"
 #include "tools/command_line/command_line.h"
 #include "tools/output_files/whole_file.h"
+#include "tools/plot/output_folder_path.h"
 #include "tools/plot/plot_failure.h"
 #include "tools/plot/private_folder.h"
 
@@ -83,8 +84,15 @@ ScratchInstallation::ScratchInstallation(int model) {
         throw Failure{exit_plot_failed, "cannot check the arguments in the temporary folder " +
                                             where + ": it is not an absolute path"};
     }
+    // Judged as the output folder's path is, as the folder above the
+    // scratch folder: no one else may swap in what the check reads.
+    const OutputFolderPath judged = judge_folder_above(base);
+    if (judged.problem) {
+        throw Failure{command_line::exit_usage,
+                      "the temporary folder " + where + " " + *judged.problem};
+    }
     try {
-        m_folder.emplace(base);
+        m_folder.emplace(judged.resolved);
     } catch (const std::system_error& error) {
         throw Failure{exit_plot_failed, "cannot make a folder in which to check the arguments in "
                                         "the temporary folder " +

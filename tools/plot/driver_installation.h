@@ -36,10 +36,13 @@ class DriverInstallation {
 
 // A driver installation in a new scratch folder of the system's temporary
 // folder (scratch_folder.h), removed with it: where the plot's arguments are
-// checked before its output folder is touched.
+// checked before its output folder is touched. The temporary folder is
+// judged by the output folder's rule as a folder above the plot's own
+// (output_folder_path.h) before anything is made in it.
 class ScratchInstallation {
   public:
-    // Throws Failure when the folder cannot be made or the driver cannot use it.
+    // Throws Failure when the temporary folder is refused, the folder cannot
+    // be made or the driver cannot use it.
     explicit ScratchInstallation(int model);
 
   private:

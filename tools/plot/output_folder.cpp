@@ -1,5 +1,9 @@
 #include "tools/plot/output_folder.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "platform/win/temp_path.h"
@@ -14,14 +18,21 @@ namespace plot {
 namespace fs = std::filesystem;
 
 fs::path OutputFolder::made(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) {
-        throw Failure{exit_plot_failed, "cannot make the folder " + command_line::quoted(folder) +
-                                            ": " + error.message()};
+    // Each folder not there is made for the user to write in alone, whatever
+    // the umask (which may still keep others from reading it): one that its
+    // group or others could write in would be refused as soon as made.
+    fs::path made;
+    for (const fs::path& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH) != 0 &&
+            errno != EEXIST) {
+            throw Failure{exit_plot_failed, "cannot make the folder " +
+                                                command_line::quoted(folder) + ": " +
+                                                std::strerror(errno)};
+        }
     }
-    // The folders made with the umask's mode, or one another user made
-    // there first, are judged as the folders above them were.
+    // One another user made there first is judged as the folders above it
+    // were.
     if (const auto problem = judge_output_folder(folder).problem) {
         throw Failure{exit_plot_failed,
                       "the output folder " + command_line::quoted(folder) + " " + *problem};

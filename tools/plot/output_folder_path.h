@@ -1,16 +1,19 @@
 #pragma once
 
 // The output folder's path as the system follows it, judged for the hands
-// that could change where it leads. Every link and ".." is resolved as the
-// system resolves it, so "OTHERS/sub/.." is OTHERS even when sub is not
-// there; the part of the path that is not there yet is taken as written.
-// Every folder the path passes through, and the output folder itself, must
-// be one that no one but the user and root could change: not another user's
-// folder that its group or others may write in, and no folder that others,
-// or a group that is not the user's private group, may write in without the
-// sticky bit (a folder like /tmp, where only an entry's owner may rename or
-// remove it, is fine). The output folder itself is held to the earlier rule
-// too: root's folder that others may write in is another user's.
+// that could change where it leads (output_files/path_walk.h). Every link
+// and ".." is resolved as the system resolves it, so "OTHERS/sub/.." is
+// OTHERS even when sub is not there; the part of the path that is not there
+// yet is taken as written. Every folder the path passes through and every
+// link it follows must be the user's or root's (output_files/other_hands.h):
+// a folder's owner can rename what it holds, and another user's link can
+// be changed to lead anywhere. No folder the path passes through may be
+// written in by others, or by a group that is not the user's private
+// group, unless it is sticky (as /tmp is, where only an entry's owner may
+// rename or remove it); the output folder itself may not, sticky or not,
+// so that no one else can plant a pipe or a link at a name the plot writes.
+// A folder above the plot's own, such as the one it makes its scratch
+// folders in, is judged as one the path passes through.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,7 +30,11 @@ struct OutputFolderPath {
     std::optional<std::string> problem;
 };
 
-// Resolves and judges the absolute folder.
+// Resolves and judges the absolute folder as the one the plot writes in.
 OutputFolderPath judge_output_folder(const std::filesystem::path& folder);
+
+// Resolves and judges the absolute folder as one above the folder the plot
+// writes in, which may be sticky.
+OutputFolderPath judge_folder_above(const std::filesystem::path& folder);
 
 } // namespace plot

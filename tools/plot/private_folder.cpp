@@ -6,24 +6,33 @@
 
 #include "platform/win/temp_path.h"
 #include "tools/command_line/command_line.h"
+#include "tools/output_files/private_group.h"
 #include "tools/plot/plot_failure.h"
 
 namespace plot {
 
 namespace {
 
-// Closes a real folder of the user's own that others may read but not write
-// in to everyone but the user; leaves anything else as it is.
+// Closes a real folder of the user's own that others may enter, but that
+// no one but the user and the user's private group may write in, to
+// everyone but the user; leaves anything else as it is.
 void close_readable_folder(const std::filesystem::path& folder) {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0) {
         return;
     }
     struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && status.st_uid == ::geteuid() &&
-        (status.st_mode & (S_IRWXG | S_IRWXO)) != 0 &&
-        (status.st_mode & (S_IWGRP | S_IWOTH)) == 0) {
-        ::fchmod(descriptor, S_IRWXU);
+    const bool readable = ::fstat(descriptor, &status) == 0 && status.st_uid == ::geteuid() &&
+                          (status.st_mode & (S_IRWXG | S_IRWXO)) != 0 &&
+                          (status.st_mode & S_IWOTH) == 0;
+    try {
+        if (readable &&
+            ((status.st_mode & S_IWGRP) == 0 || output_files::private_group(status.st_gid))) {
+            ::fchmod(descriptor, S_IRWXU);
+        }
+    } catch (...) {
+        ::close(descriptor);
+        throw;
     }
     ::close(descriptor);
 }

@@ -108,9 +108,10 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
 }
 
 bool write_file(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
-    int failure = 0;
-    if (!output_files::write_whole_file(path, bytes.data(), bytes.size(), failure)) {
-        error = output_files::cannot_write(path, failure);
+    output_files::WholeFile file(path);
+    file.write(bytes.data(), bytes.size());
+    if (!file.commit()) {
+        error = file.failure();
         return false;
     }
     return true;

@@ -311,7 +311,7 @@ bool write_page_png(const DecodedStream& stream, const std::string& path, std::s
         return false;
     }
     if (!drawn || !file.commit()) {
-        error = output_files::cannot_write(path, file.error());
+        error = file.failure();
         return false;
     }
     return true;
