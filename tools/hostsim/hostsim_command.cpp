@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/command_line/command_line.h"
+#include "tools/command_line/memory_shortage_end.h"
 #include "tools/hostsim/driver_memory_error.h"
 #include "tools/hostsim/host_run.h"
 #include "tools/hostsim/language_build_plugin.h"
@@ -295,6 +296,7 @@ int run_command(const std::vector<std::string>& arguments, const char* default_p
 
 int run_hostsim_command(int argc, char** argv, const char* default_plugins) {
     const char* step = "the check of the arguments";
+    const command_line::MemoryShortageEnd shortage_end("hostsim", 1, &step);
     try {
         return run_command(std::vector<std::string>(argv + 1, argv + argc), default_plugins, step);
     } catch (const std::bad_alloc&) {
