@@ -27,6 +27,12 @@ function(rstdv_folder_library name)
     endif()
 endfunction()
 
+# The time in seconds after which CTest ends a test and fails it, so that a
+# test that waits for ever fails instead of holding up the run: a generous
+# limit, several times what the slowest test takes in the sanitizer build
+# on two cores. Every test the project registers has it.
+set(RSTDV_TEST_TIMEOUT 600)
+
 # One GoogleTest executable of all .cpp files below the calling folder,
 # registered with CTest test by test. Its sources are compiled in batches
 # (a unity build), which halves the time the sanitizer build spends on
@@ -45,5 +51,6 @@ function(rstdv_folder_tests name)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "RSTDV_BUILD_DIR=${PROJECT_BINARY_DIR}")
+        PROPERTIES ENVIRONMENT "RSTDV_BUILD_DIR=${PROJECT_BINARY_DIR}"
+                   TIMEOUT ${RSTDV_TEST_TIMEOUT})
 endfunction()

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs, on a Debian machine, the packages the build, the tests and the
-# tools need. Does nothing when they are all present already.
+# Installs, on a Debian machine, the packages the build, the tests, the
+# tools, the benchmarks and the fuzzers (clang with its libFuzzer and
+# sanitizer runtimes) need. Does nothing when they are all present already.
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config clang-format
+    cmake ninja-build g++ pkg-config clang-format clang libclang-rt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     liblcms2-dev libgsl-dev libtiff-dev libpng-dev zlib1g-dev libboost-dev
 )

@@ -30,14 +30,17 @@ struct CommandRun {
 
 class HostsimCommand : public testing::Test {
   protected:
-    // Runs hostsim in the folder with the arguments (each quoted); one that
-    // waits for more than a minute is ended with exit status 124.
-    CommandRun run(const fs::path& folder, const std::string& plugins) const {
+    // Runs hostsim in the folder with the plug-in folder (quoted) and the
+    // further options as the shell splits them; one that waits for more than
+    // a minute is ended with exit status 124.
+    CommandRun run(const fs::path& folder, const std::string& plugins,
+                   const std::string& options = "") const {
         const std::string out = folder_.file("out.txt");
         const std::string err = folder_.file("err.txt");
         const std::string command = "cd \"" + folder.string() +
                                     "\" && timeout 60 \"" HOSTSIM_COMMAND_PATH "\" --plugins \"" +
-                                    plugins + "\" > \"" + out + "\" 2> \"" + err + "\"";
+                                    plugins + "\" " + options + " > \"" + out + "\" 2> \"" + err +
+                                    "\"";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test_support::read_file(out),
                 test_support::read_file(err)};
@@ -186,6 +189,46 @@ TEST_F(HostsimCommand, RefusesAFolderOrBuildThatCannotBeReadOrLoaded) {
         EXPECT_EQ(result.status, 2) << refusal.what;
         EXPECT_EQ(result.err, "hostsim: " + refusal.line + "\n") << refusal.what;
         EXPECT_EQ(result.out, "") << refusal.what;
+    }
+}
+
+// --entry and --resolution are indexes into the build's description file:
+// one that the file does not hold is a bad argument, refused before the
+// device is driven, and its line names the indexes the file holds.
+TEST_F(HostsimCommand, RefusesAnEntryOrResolutionTheDescriptionFileDoesNotHold) {
+    // The English build's description file with one resolution in its first
+    // entry.
+    const fs::path one_resolution = build_folder_without("one_resolution", "rstdvex10_10.DRC");
+    std::string description =
+        test_support::read_file((fs::path(RSTDV_PLUGIN_DIR) / "rstdvex10_10.DRC").string());
+    const std::string resolutions = "resolutions = 300x300 600x600";
+    description.replace(description.find(resolutions), resolutions.size(), "resolutions = 300x300");
+    test_support::write_file((one_resolution / "rstdvex10_10.DRC").string(), description);
+    const std::string file = " build's description file; ";
+    const struct {
+        std::string options;
+        fs::path plugins;
+        std::string line;
+    } refusals[] = {
+        {"--resolution 600", RSTDV_PLUGIN_DIR,
+         "--resolution: no resolution 600 in entry 0 of the English" + file + "one of 0 to 1"},
+        {"--entry 4 --resolution 2", RSTDV_PLUGIN_DIR,
+         "--resolution: no resolution 2 in entry 4 of the English" + file + "one of 0 to 1"},
+        {"--entry 5", RSTDV_PLUGIN_DIR,
+         "--entry: no entry 5 in the English" + file + "one of 0 to 4"},
+        {"--entry 2147483647 --resolution 0", RSTDV_PLUGIN_DIR,
+         "--entry: no entry 2147483647 in the English" + file + "one of 0 to 4"},
+        {"--build k --entry 9", RSTDV_PLUGIN_DIR,
+         "--entry: no entry 9 in the Korean" + file + "one of 0 to 4"},
+        {"--resolution 1", one_resolution,
+         "--resolution: no resolution 1 in entry 0 of the English" + file + "only 0"},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.options);
+        const CommandRun result = run(folder_.path(), refusal.plugins.string(), refusal.options);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "hostsim: " + refusal.line + " (see hostsim --help)\n");
+        EXPECT_EQ(result.out, "");
     }
 }
 

@@ -43,10 +43,13 @@ std::vector<fs::path> scratch_folders_in(const fs::path& folder) {
 }
 
 // A plot command as a process of its own with TMPDIR set, its output
-// streams dropped, which the test stops and lets go on at will.
+// streams dropped, which the test stops and lets go on at will. It starts
+// with the interrupt to ignore, if any, ignored, as nohup starts a command
+// with SIGHUP ignored.
 class SteppedPlot {
   public:
-    SteppedPlot(const fs::path& tmpdir, const fs::path& output) : m_tmpdir(tmpdir) {
+    SteppedPlot(const fs::path& tmpdir, const fs::path& output, int ignored = 0)
+        : m_tmpdir(tmpdir) {
         std::vector<std::string> arguments = {PLOT_COMMAND, "--output", output.string(), "--paper",
                                               "20x20"};
         std::vector<std::string> environment = {"TMPDIR=" + tmpdir.string()};
@@ -70,13 +73,22 @@ class SteppedPlot {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         // The interrupts as a shell in the foreground gives them, whatever
-        // this process was given.
+        // this process was given, but the one to ignore, which the plot
+        // takes over ignored from this process while it starts.
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         sigset_t interrupts;
         sigemptyset(&interrupts);
         for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-            sigaddset(&interrupts, signal);
+            if (signal != ignored) {
+                sigaddset(&interrupts, signal);
+            }
+        }
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction before {};
+        if (ignored != 0) {
+            ::sigaction(ignored, &ignore, &before);
         }
         sigset_t none;
         sigemptyset(&none);
@@ -86,6 +98,9 @@ class SteppedPlot {
         if (posix_spawn(&m_pid, PLOT_COMMAND, &actions, &attributes, argv.data(), envp.data()) !=
             0) {
             m_pid = -1;
+        }
+        if (ignored != 0) {
+            ::sigaction(ignored, &before, nullptr);
         }
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
@@ -120,12 +135,18 @@ class SteppedPlot {
     // Sends the stopped plot the signal and lets it go on; the signal that
     // ended it, or 0 when it ended otherwise.
     int end_by(int signal) {
+        const int status = status_after(signal);
+        return status != -1 && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+    // Sends the stopped plot the signal and lets it go on to its end; the
+    // status waitpid gives, or -1 when there is none.
+    int status_after(int signal) {
         ::kill(m_pid, signal);
         ::kill(m_pid, SIGCONT);
         int status = 0;
         const bool ended = ::waitpid(m_pid, &status, 0) == m_pid;
         m_pid = -1;
-        return ended && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        return ended ? status : -1;
     }
 
   private:
@@ -167,6 +188,25 @@ TEST(PlotScratchFolder, AnInterruptedPlotLeavesNone) {
         SteppedPlot plot(tmpdir, folder.path() / "out");
         ASSERT_TRUE(plot.stop_when_scratch_holds(c.entry)) << "the plot ended first";
         EXPECT_EQ(plot.end_by(c.signal), c.signal);
+        EXPECT_TRUE(scratch_folders_in(tmpdir).empty());
+    }
+}
+
+// An interrupt that the plot was started with ignored (as nohup starts a
+// command with SIGHUP ignored, and a shell a job in the background with
+// SIGINT) stays ignored: one that comes while the arguments are checked, with
+// the driver installed in the scratch folder, takes nothing away, and the
+// plot goes on to its end.
+TEST(PlotScratchFolder, AnInterruptStartedIgnoredStaysIgnored) {
+    const test_support::TempFolder folder;
+    const fs::path tmpdir = folder.path() / "tmp";
+    fs::create_directory(tmpdir);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        SteppedPlot plot(tmpdir, folder.path() / "out", signal);
+        ASSERT_TRUE(plot.stop_when_scratch_holds("printer-driver/3")) << "the plot ended first";
+        const int status = plot.status_after(signal);
+        EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_TRUE(scratch_folders_in(tmpdir).empty());
     }
 }

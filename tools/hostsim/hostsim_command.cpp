@@ -5,12 +5,14 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "tools/command_line/command_line.h"
+#include "tools/command_line/memory_shortage_end.h"
 #include "tools/hostsim/driver_memory_error.h"
 #include "tools/hostsim/host_run.h"
 #include "tools/hostsim/language_build_plugin.h"
@@ -23,10 +25,24 @@ namespace {
 
 struct Options {
     const LanguageBuild* build = &language_builds::english;
-    int entry = 0;
-    int resolution = 0;
+    // Indexes into the build's description file; entry 0 and its resolution
+    // 0 when not given.
+    std::optional<int> entry;
+    std::optional<int> resolution;
     std::filesystem::path plugins;
 };
+
+// An option's take of an index from 0.
+auto index_into(std::optional<int>& field) {
+    return [&field](const std::string& value, std::string& reason) {
+        int index = 0;
+        if (!command_line::number_in(value, 0, INT32_MAX, index, reason)) {
+            return false;
+        }
+        field = index;
+        return true;
+    };
+}
 
 command_line::Parsed parse(const std::vector<std::string>& arguments, Options& options,
                            std::string& error) {
@@ -36,14 +52,8 @@ command_line::Parsed parse(const std::vector<std::string>& arguments, Options& o
              options.build = language_build_of(value, reason);
              return options.build != nullptr;
          }},
-        {"--entry", "a number",
-         [&](const std::string& value, std::string& reason) {
-             return command_line::number_in(value, 0, INT32_MAX, options.entry, reason);
-         }},
-        {"--resolution", "a number",
-         [&](const std::string& value, std::string& reason) {
-             return command_line::number_in(value, 0, INT32_MAX, options.resolution, reason);
-         }},
+        {"--entry", "a number", index_into(options.entry)},
+        {"--resolution", "a number", index_into(options.resolution)},
         {"--plugins", "a folder",
          [&](const std::string& value, std::string& reason) {
              // The host loads a module only by an absolute path.
@@ -130,6 +140,49 @@ struct UnusableBuild {
     std::string reason;
 };
 
+// An --entry or --resolution that the build's description file does not
+// offer: a bad argument, whose line the option starts.
+struct SelectionRefused {
+    std::string reason;
+};
+
+// The indexes from 0 of a list of the length, as a refusal offers them.
+std::string indexes_offered(std::size_t count) {
+    if (count == 0) {
+        return "it offers none";
+    }
+    if (count == 1) {
+        return "only 0";
+    }
+    return "one of 0 to " + std::to_string(count - 1);
+}
+
+// Refuses an --entry or --resolution that was given and is not in the
+// description file that the definition's capabilities come from.
+void check_selection(const HT_Plotter_Definition& definition, const Options& options) {
+    const HT_Plotter_Capabilities* capabilities = definition.get_plotter_capabilities();
+    const HT_ResColorMem_Capabilities* list =
+        capabilities ? capabilities->get_res_color_mem_capabilities() : nullptr;
+    const std::vector<HT_ResColorMem_Entry> none;
+    const std::vector<HT_ResColorMem_Entry>& entries = list ? list->get_entries() : none;
+    const std::string file = std::string(options.build->name) + " build's description file";
+    const auto entry = static_cast<std::size_t>(options.entry.value_or(0));
+    if (options.entry && entry >= entries.size()) {
+        throw SelectionRefused{"--entry: no entry " + std::to_string(entry) + " in the " + file +
+                               "; " + indexes_offered(entries.size())};
+    }
+    if (!options.resolution || entry >= entries.size()) {
+        return;
+    }
+    const std::size_t resolutions = entries[entry].resolutions.size();
+    const auto resolution = static_cast<std::size_t>(*options.resolution);
+    if (resolution >= resolutions) {
+        throw SelectionRefused{"--resolution: no resolution " + std::to_string(resolution) +
+                               " in entry " + std::to_string(entry) + " of the " + file + "; " +
+                               indexes_offered(resolutions)};
+    }
+}
+
 // A host step as a line names it when memory runs out in it.
 const char* step_phrase(Step step) {
     switch (step) {
@@ -163,15 +216,19 @@ int plot(const Options& options, const char*& step) {
     // A build the host refuses throws hostsim::BuildLoadRefused, whose line
     // names the file and says why.
     const LanguageBuildPlugin plugin(options.plugins, *options.build);
-    step = "the report";
-    std::printf("build %s: %s, code page %u\n", options.build->name,
-                plugin_file_name(*options.build).c_str(), options.build->ansi_code_page);
     plugin.run([&] {
         try {
             step = "the making of the plotter definition";
             HT_Smart_Pointer<HT_Plotter_Definition> definition = plugin.make_definition();
-            PlotBuilder().select(options.entry, options.resolution).apply_to(*definition);
+            check_selection(*definition, options);
+            PlotBuilder()
+                .select(options.entry.value_or(0), options.resolution.value_or(0))
+                .apply_to(*definition);
             HostRun run(plugin.device_creator(), std::move(definition));
+            // Told once the options are known to fit the build.
+            step = "the report";
+            std::printf("build %s: %s, code page %u\n", options.build->name,
+                        plugin_file_name(*options.build).c_str(), options.build->ansi_code_page);
             for (const Step next : {Step::create, Step::error_handler, Step::definition,
                                     Step::configuration, Step::release}) {
                 step = step_phrase(next);
@@ -200,7 +257,9 @@ int run_command(const std::vector<std::string>& arguments, const char* default_p
                     "FOLDER]\n"
                     "  drives one plot through a language build of the plug-in the way the host "
                     "does\n"
-                    "  and tells what the device did at each step\n"
+                    "  and tells what the device did at each step; --entry and --resolution "
+                    "are\n"
+                    "  indexes from 0 into the build's description file\n"
                     "  exit status 0 when every step passes, 1 when one fails or the report "
                     "cannot\n"
                     "  be written, 2 for bad arguments or a plug-in folder or build that cannot "
@@ -215,6 +274,9 @@ int run_command(const std::vector<std::string>& arguments, const char* default_p
     }
     try {
         return plot(options, step);
+    } catch (const SelectionRefused& refused) {
+        std::fputs(command_line::refusal_line("hostsim", refused.reason).c_str(), stderr);
+        return command_line::exit_usage;
     } catch (const UnusableBuild& unusable) {
         std::fprintf(stderr, "hostsim: %s\n", unusable.reason.c_str());
         return command_line::exit_usage;
@@ -234,6 +296,7 @@ int run_command(const std::vector<std::string>& arguments, const char* default_p
 
 int run_hostsim_command(int argc, char** argv, const char* default_plugins) {
     const char* step = "the check of the arguments";
+    const command_line::MemoryShortageEnd shortage_end("hostsim", 1, &step);
     try {
         return run_command(std::vector<std::string>(argv + 1, argv + argc), default_plugins, step);
     } catch (const std::bad_alloc&) {

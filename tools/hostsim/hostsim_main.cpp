@@ -5,10 +5,12 @@
 //
 // LETTER picks the build (f, s, i, e, c, k, j; e by default), N the
 // resolution-colour-memory entry of its description file and the resolution
-// of that entry (0 by default). FOLDER holds the builds (the build tree's
-// plugins folder by default). Exits with 1 and the reason when a step fails
-// or the report cannot be written to the standard output, and with 2 when
-// the folder or the build cannot be read or loaded.
+// of that entry by their indexes (0 by default). FOLDER holds the builds (the
+// build tree's plugins folder by default). Exits with 1 and the reason when a
+// step fails or the report cannot be written to the standard output, and
+// with 2 for bad arguments (an entry or resolution the description file does
+// not hold among them) or when the folder or the build cannot be read or
+// loaded.
 #include <cerrno>
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+#include "tools/command_line/memory_shortage_end.h"
 #include "tools/jobcheck/decoder/jobcheck_command.h"
 #include "tools/jobcheck/decoder/report_output.h"
 
@@ -7,6 +8,10 @@
 #include <new>
 
 namespace {
+
+// Made before the static objects of the libraries the command links.
+__attribute__((init_priority(101)))
+const command_line::MemoryShortageEnd shortage_end("jobcheck", jobcheck::exit_failure, nullptr);
 
 int run(int argc, char** argv, std::ostream& out) {
     try {

@@ -7,9 +7,19 @@
 
 #include <unistd.h>
 
+#include "tools/command_line/memory_shortage_end.h"
 #include "tools/jobcheck/decoder/report_output.h"
 #include "tools/output_files/whole_file.h"
 #include "tools/plot/plot_run.h"
+
+namespace {
+
+// Made before the static objects of the libraries the command links, some of
+// which allocate; the plot's run names the step it is in.
+__attribute__((init_priority(101)))
+const command_line::MemoryShortageEnd shortage_end("plot", plot::exit_plot_failed, nullptr);
+
+} // namespace
 
 // Progress and results go to the standard output; what cannot be written
 // there fails the plot, as a file it cannot write does.

@@ -12,6 +12,7 @@
 #include "platform/text/utf.h"
 #include "platform/win/message_boxes.h"
 #include "tools/command_line/command_line.h"
+#include "tools/command_line/memory_shortage_end.h"
 #include "tools/hostsim/driver_memory_error.h"
 #include "tools/hostsim/host_run.h"
 #include "tools/hostsim/language_build_plugin.h"
@@ -309,6 +310,7 @@ int run_plot_command(const std::vector<std::string>& arguments,
                      const std::filesystem::path& plugins, std::ostream& out, std::ostream& err,
                      bool terminal) {
     const char* step = "the check of the arguments";
+    const command_line::MemoryShortageEnd shortage_end("plot", exit_plot_failed, &step);
     try {
         PlotOptions options;
         options.plugins = plugins;
