@@ -234,6 +234,34 @@ ModuleImage check_symbol_hash(int descriptor, const std::vector<Section>& sectio
     return ModuleImage::whole;
 }
 
+// The names of the symbols the module's dynamic symbol table defines, the
+// symbols it exports, whatever its hash table says; none when the table or
+// its names do not lie inside the file.
+void read_exports(int descriptor, const std::vector<Section>& sections, std::uint64_t size,
+                  std::vector<std::string>& exports) {
+    for (const Section& table : sections) {
+        if (table.header.sh_type != SHT_DYNSYM || table.header.sh_entsize != sizeof(ElfW(Sym)) ||
+            table.header.sh_link >= sections.size()) {
+            continue;
+        }
+        std::string symbols;
+        std::string names;
+        if (read_section(descriptor, table.header, size, symbols) != ModuleImage::whole ||
+            read_section(descriptor, sections[table.header.sh_link].header, size, names) !=
+                ModuleImage::whole) {
+            return;
+        }
+        for (std::size_t at = 0; at + sizeof(ElfW(Sym)) <= symbols.size();
+             at += sizeof(ElfW(Sym))) {
+            ElfW(Sym) symbol{};
+            std::memcpy(&symbol, symbols.data() + at, sizeof symbol);
+            if (symbol.st_shndx != SHN_UNDEF && symbol.st_name != 0) {
+                exports.push_back(name_at(names, symbol.st_name));
+            }
+        }
+    }
+}
+
 // The name of a machine that modules are commonly built for; null for
 // another number.
 const char* machine_name(unsigned machine) {
@@ -295,7 +323,8 @@ std::string default_finding(ModuleImage image) {
 // The check, with a finding in plain words where it has more to say than
 // the kind of image: why the file cannot be read, that it is a script or a
 // module of another machine.
-ModuleImage examine(const char* native_path, std::string& finding) {
+ModuleImage examine(const char* native_path, std::string& finding,
+                    std::vector<std::string>* exports) {
     const RegularFile file(native_path);
     switch (file.opened()) {
     case RegularFile::Opened::yes:
@@ -346,6 +375,9 @@ ModuleImage examine(const char* native_path, std::string& finding) {
         read != ModuleImage::whole) {
         return read;
     }
+    if (exports != nullptr) {
+        read_exports(descriptor, sections, size, *exports);
+    }
     if (!segments_hold_sections(header, segments, sections)) {
         return ModuleImage::damaged;
     }
@@ -354,10 +386,11 @@ ModuleImage examine(const char* native_path, std::string& finding) {
 
 } // namespace
 
-ModuleImage check_module_image(const char* native_path, std::string* finding) noexcept {
+ModuleImage check_module_image(const char* native_path, std::string* finding,
+                               std::vector<std::string>* exports) noexcept {
     try {
         std::string found;
-        const ModuleImage image = examine(native_path, found);
+        const ModuleImage image = examine(native_path, found, exports);
         if (finding != nullptr) {
             *finding = !found.empty() ? found : default_finding(image);
         }

@@ -12,6 +12,7 @@
 // headers (the dynamic section, symbols, relocations) it tries in a child
 // process first (module_load_trial.h).
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -46,7 +47,13 @@ enum class ModuleImage {
 // and byte order), "is not a whole module (its symbol hash table does not
 // find f)", else not_whole_module for what is damaged; nothing when
 // it found a whole module or had no memory.
-ModuleImage check_module_image(const char* native_path, std::string* finding = nullptr) noexcept;
+//
+// The names of the symbols the module's dynamic symbol table defines (its
+// exports) go to exports, when given, as soon as its section table reads,
+// whatever is found of the rest: the name a byte changed in the table of
+// names is then the name exported; none when the table cannot be read.
+ModuleImage check_module_image(const char* native_path, std::string* finding = nullptr,
+                               std::vector<std::string>* exports = nullptr) noexcept;
 
 inline constexpr const char* not_whole_module = "is not a whole module (cut short or damaged)";
 

@@ -158,7 +158,8 @@ std::string refused(const fs::path& plugins, const std::string& reason) {
 // the hash table's chain (on a little-endian machine the entry's last byte),
 // leaves a hash table that no longer finds the symbol: the module is refused
 // as not whole, naming the symbol the table lost, shown so that it cannot
-// steer the terminal.
+// steer the terminal, and, where its symbol table no longer holds the
+// export's name, the export it lacks.
 TEST_F(UnusableBuild, ABuildWithoutAnExportTheHostCallsIsNamedWithTheExport) {
     const auto hash_of = [](const char* name) {
         return [=](const std::string& module) {
@@ -173,6 +174,8 @@ TEST_F(UnusableBuild, ABuildWithoutAnExportTheHostCallsIsNamedWithTheExport) {
         module.at(at + 1) = static_cast<char>(module[at + 1] - 33);
     };
     const std::string lost = "it is not a whole module (its symbol hash table does not find ";
+    const std::string lacks = "it lacks the export HD_Create_Plotter_Device and is not a whole "
+                              "module (its symbol hash table does not find ";
     const struct {
         const char* what;
         fs::path plugins;
@@ -182,10 +185,10 @@ TEST_F(UnusableBuild, ABuildWithoutAnExportTheHostCallsIsNamedWithTheExport) {
          "it lacks the export HD_Create_Plotter_Device"},
         {"a letter of its name changed",
          plugins("creator_name", module_name, flipped(name_at(creator), 0x10)),
-         lost + "XD_Create_Plotter_Device)"},
+         lacks + "XD_Create_Plotter_Device)"},
         {"a letter of its name changed to an escape",
          plugins("creator_escape", module_name, flipped(name_at(creator), 'H' ^ 0x1b)),
-         lost + "\\x1bD_Create_Plotter_Device)"},
+         lacks + "\\x1bD_Create_Plotter_Device)"},
         {"its hash changed in the chain",
          plugins("creator_hash", module_name, flipped(hash_of(creator), 0x80)),
          lost + "HD_Create_Plotter_Device)"},
@@ -247,7 +250,7 @@ TEST_F(UnusableBuild, ABuildIsRefusedWithTheCauseTheSystemGives) {
         fs::path plugins;
         User user;
         std::string line;
-        std::string hostsim_line; // when it is not the line
+        std::string hostsim_line = {}; // when it is not the line
     } refusals[] = {
         {"a symbol that nothing gives", undefined_symbol, User::same,
          refused(undefined_symbol,

@@ -1,8 +1,11 @@
 #include "tools/hostsim/language_build_plugin.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/code_page.h"
 #include "platform/description/description_file.h"
@@ -13,6 +16,7 @@
 #include "platform/win/files.h"
 #include "platform/win/libraries.h"
 #include "platform/win/message_boxes.h"
+#include "platform/win/module_image_check.h"
 #include "tools/command_line/command_line.h"
 
 namespace hostsim {
@@ -65,9 +69,29 @@ std::string refusal_of(const platform::LibraryEvent& refused, const std::u16stri
            " " + command_line::printable(refused.reason);
 }
 
+// The first export the host calls that the file of a module refused as
+// damaged does not define, read from its dynamic symbol table: a byte changed
+// in an export's name damages the module's hash table too, and the host is
+// to learn that the name it calls is gone. Null when the file defines them
+// all or its symbols cannot be read.
+const char* export_lacking_in_file(const std::u16string& module) {
+    std::vector<std::string> exports;
+    if (platform::check_module_image(platform::to_native_path(module).c_str(), nullptr, &exports) ==
+            platform::ModuleImage::no_memory ||
+        exports.empty()) {
+        return nullptr;
+    }
+    for (const char* name : host_calls) {
+        if (std::find(exports.begin(), exports.end(), name) == exports.end()) {
+            return name;
+        }
+    }
+    return nullptr;
+}
+
 // Why the host refused the module, in plain words: why its own load was
-// refused, or the message box its start-up showed and why each library it
-// loads was refused.
+// refused, with the export it lacks when it was refused as damaged, or the
+// message box its start-up showed and why each library it loads was refused.
 std::string refusal_reason(const LanguageBuild& build, std::size_t boxes_before,
                            std::size_t events_before, const std::u16string& module) {
     std::string libraries;
@@ -78,7 +102,11 @@ std::string refusal_reason(const LanguageBuild& build, std::size_t boxes_before,
             continue;
         }
         if (event.path == module) {
-            return refusal_of(event, module);
+            const char* lacking =
+                event.error == ERROR_BAD_EXE_FORMAT ? export_lacking_in_file(module) : nullptr;
+            return lacking != nullptr ? "it lacks the export " + std::string(lacking) + " and " +
+                                            command_line::printable(event.reason)
+                                      : refusal_of(event, module);
         }
         libraries += "; " + refusal_of(event, module);
     }

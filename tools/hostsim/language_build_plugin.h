@@ -48,7 +48,11 @@ const LanguageBuild* language_build_of(std::string_view letter, std::string& err
 // (one line). A module or library that is a folder, a pipe or a device "is
 // not a regular file". A module without an export the host calls names it:
 //   cannot load the build "/p/rstdvex10_10.hdi": it lacks the export HD_Create_Plotter_Device
-// A description file the host cannot take is named with the reason:
+// and so does one refused as damaged whose symbol table lacks the name, as
+// when a byte of the name is changed:
+//   cannot load the build "/p/rstdvex10_10.hdi": it lacks the export HD_Create_Plotter_Device
+//   and is not a whole module (its symbol hash table does not find XD_Create_Plotter_Device)
+// (one line). A description file the host cannot take is named with the reason:
 //   cannot load the build's description file "/p/rstdvex10_10.DRC": line 4: node header without ']'
 //   cannot load the build's description file "/p/rstdvex10_10.DRC": it is not a regular file
 //   cannot load the build's description file "/p/rstdvex10_10.DRC": it lists no media sizes (cut
