@@ -198,6 +198,27 @@ ModuleImage read_section(int descriptor, const SectionHeader& section, std::uint
     return read == Read::whole ? ModuleImage::whole : image_of(read);
 }
 
+// The bytes of the dynamic symbol table at the index and of the names it
+// links to: damaged when the section there is no dynamic symbol table of
+// this machine's class, or either does not lie inside the file.
+ModuleImage read_dynamic_symbols(int descriptor, const std::vector<Section>& sections,
+                                 std::uint64_t index, std::uint64_t size, std::string& symbols,
+                                 std::string& names) {
+    if (index >= sections.size()) {
+        return ModuleImage::damaged;
+    }
+    const SectionHeader& table = sections[index].header;
+    if (table.sh_type != SHT_DYNSYM || table.sh_entsize != sizeof(ElfW(Sym)) ||
+        table.sh_link >= sections.size()) {
+        return ModuleImage::damaged;
+    }
+    if (const ModuleImage read = read_section(descriptor, table, size, symbols);
+        read != ModuleImage::whole) {
+        return read;
+    }
+    return read_section(descriptor, sections[table.sh_link].header, size, names);
+}
+
 // Whether each GNU hash table of the module finds every symbol it is to
 // hold (symbol_hash.h), with the dynamic symbols and names it links to; the
 // finding of a table that does not. A module without one is taken as it is.
@@ -207,25 +228,20 @@ ModuleImage check_symbol_hash(int descriptor, const std::vector<Section>& sectio
         if (table.header.sh_type != SHT_GNU_HASH) {
             continue;
         }
-        if (table.header.sh_link >= sections.size()) {
-            return ModuleImage::damaged;
+        std::string hashes;
+        std::string symbols;
+        std::string names;
+        if (const ModuleImage read = read_section(descriptor, table.header, size, hashes);
+            read != ModuleImage::whole) {
+            return read;
         }
-        const SectionHeader& symbols = sections[table.header.sh_link].header;
-        if (symbols.sh_type != SHT_DYNSYM || symbols.sh_entsize != sizeof(ElfW(Sym)) ||
-            symbols.sh_link >= sections.size()) {
-            return ModuleImage::damaged;
-        }
-        std::string bytes[3];
-        const SectionHeader* parts[3] = {&table.header, &symbols,
-                                         &sections[symbols.sh_link].header};
-        for (std::size_t part = 0; part < 3; ++part) {
-            if (const ModuleImage read = read_section(descriptor, *parts[part], size, bytes[part]);
-                read != ModuleImage::whole) {
-                return read;
-            }
+        if (const ModuleImage read = read_dynamic_symbols(
+                descriptor, sections, table.header.sh_link, size, symbols, names);
+            read != ModuleImage::whole) {
+            return read;
         }
         std::string lost;
-        if (!hash_finds_symbols(bytes[0], bytes[1], bytes[2], lost)) {
+        if (!hash_finds_symbols(hashes, symbols, names, lost)) {
             finding = "is not a whole module (its symbol hash table " +
                       (lost.empty() ? std::string("is damaged") : "does not find " + lost) + ")";
             return ModuleImage::damaged;
@@ -239,16 +255,14 @@ ModuleImage check_symbol_hash(int descriptor, const std::vector<Section>& sectio
 // its names do not lie inside the file.
 void read_exports(int descriptor, const std::vector<Section>& sections, std::uint64_t size,
                   std::vector<std::string>& exports) {
-    for (const Section& table : sections) {
-        if (table.header.sh_type != SHT_DYNSYM || table.header.sh_entsize != sizeof(ElfW(Sym)) ||
-            table.header.sh_link >= sections.size()) {
+    for (std::uint64_t index = 0; index < sections.size(); ++index) {
+        if (sections[index].header.sh_type != SHT_DYNSYM) {
             continue;
         }
         std::string symbols;
         std::string names;
-        if (read_section(descriptor, table.header, size, symbols) != ModuleImage::whole ||
-            read_section(descriptor, sections[table.header.sh_link].header, size, names) !=
-                ModuleImage::whole) {
+        if (read_dynamic_symbols(descriptor, sections, index, size, symbols, names) !=
+            ModuleImage::whole) {
             return;
         }
         for (std::size_t at = 0; at + sizeof(ElfW(Sym)) <= symbols.size();
