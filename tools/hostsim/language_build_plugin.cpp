@@ -28,6 +28,17 @@ constexpr const char* device_creator_name = "HD_Create_Plotter_Device";
 // Every export the host calls, looked up when the build is loaded.
 constexpr const char* host_calls[] = {factory_constructor, factory_destructor, device_creator_name};
 
+// The first export the host calls that the module lacks, by has(name); null
+// when it has them all.
+template <typename Has> const char* first_lacking(const Has& has) {
+    for (const char* name : host_calls) {
+        if (!has(name)) {
+            return name;
+        }
+    }
+    return nullptr;
+}
+
 std::u16string module_path(const std::filesystem::path& folder, const LanguageBuild& build) {
     return platform::from_utf8((folder / plugin_file_name(build)).string());
 }
@@ -81,12 +92,9 @@ const char* export_lacking_in_file(const std::u16string& module) {
         exports.empty()) {
         return nullptr;
     }
-    for (const char* name : host_calls) {
-        if (std::find(exports.begin(), exports.end(), name) == exports.end()) {
-            return name;
-        }
-    }
-    return nullptr;
+    return first_lacking([&](const char* name) {
+        return std::find(exports.begin(), exports.end(), name) != exports.end();
+    });
 }
 
 // Why the host refused the module, in plain words: why its own load was
@@ -128,15 +136,10 @@ BuildLoadRefused description_refused(const std::filesystem::path& folder,
         ": " + reason);
 }
 
-// The first export the host calls that the module lacks; null when it has
-// them all.
+// The first export the host calls that the loaded module lacks; null when it
+// has them all.
 const char* missing_export(const platform::LoadedPlugin& plugin) {
-    for (const char* name : host_calls) {
-        if (plugin.symbol(name) == nullptr) {
-            return name;
-        }
-    }
-    return nullptr;
+    return first_lacking([&](const char* name) { return plugin.symbol(name) != nullptr; });
 }
 
 } // namespace
