@@ -6,6 +6,7 @@
 #include "tests/support/jobcheck/command_stream_builder.h"
 #include "tests/support/jobcheck/job_file_builder.h"
 #include "tests/support/jobcheck/sample_streams.h"
+#include "tests/support/platform/child_process.h"
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 
@@ -365,7 +366,7 @@ TEST_F(JobcheckCommand, AnotherUsersPipeWhereOthersMayWriteIsRefused) {
     ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
     const std::filesystem::path pipe = shared / "v.png";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-    ASSERT_EQ(::chown(pipe.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(pipe.c_str(), test_support::other_user, test_support::other_user), 0);
     const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     EXPECT_EQ(run({job_file(test_support::sample_grey_stream()), "--png", pipe.string()}),

@@ -91,7 +91,7 @@ TEST_F(PlotOutputFolder, TheDriversFoldersMustBePrivateFoldersOfTheUsersOwn) {
              ::chmod(folder.c_str(), 0775);
              // Open to others instead where the folder cannot be given to a
              // shared group.
-             if (::chown(folder.c_str(), static_cast<uid_t>(-1), 65534) != 0) {
+             if (::chown(folder.c_str(), static_cast<uid_t>(-1), test_support::other_user) != 0) {
                  ::chmod(folder.c_str(), 0777);
              }
          },
@@ -102,7 +102,7 @@ TEST_F(PlotOutputFolder, TheDriversFoldersMustBePrivateFoldersOfTheUsersOwn) {
              fs::create_directory(folder);
              ::chmod(folder.c_str(), 0755);
              // Open to others instead where the folder cannot be given away.
-             if (::chown(folder.c_str(), 65534, 65534) != 0) {
+             if (::chown(folder.c_str(), test_support::other_user, test_support::other_user) != 0) {
                  ::chmod(folder.c_str(), 0757);
              }
          },
@@ -201,10 +201,12 @@ TEST_F(PlotOutputFolder, APathOthersCouldChangeIsRefusedWithTheArguments) {
     fs::create_directory_symlink(folder_.path(), others_link);
     if (root) {
         for (const fs::path& folder : {others, others_closed, others_sticky}) {
-            ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+            ASSERT_EQ(::chown(folder.c_str(), test_support::other_user, test_support::other_user),
+                      0);
         }
-        ASSERT_EQ(::chown(grouped.c_str(), 0, 65534), 0);
-        ASSERT_EQ(::lchown(others_link.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(grouped.c_str(), 0, test_support::other_user), 0);
+        ASSERT_EQ(::lchown(others_link.c_str(), test_support::other_user, test_support::other_user),
+                  0);
     }
     const auto anyone = [&](const char* mode, const char* could) {
         return "may be written in by anyone (owner " + me + ", mode " + mode + "), so others " +
@@ -470,7 +472,8 @@ TEST_F(PlotOutputFolder, AnUnusableTmpdirIsNamed) {
         fs::create_directory(folder);
     }
     ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
-    const bool given_away = ::chown(others.c_str(), 65534, 65534) == 0;
+    const bool given_away =
+        ::chown(others.c_str(), test_support::other_user, test_support::other_user) == 0;
     const struct {
         std::string tmpdir;
         int status;

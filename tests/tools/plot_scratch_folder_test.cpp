@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/platform/child_process.h"
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tests/support/platform/tmpdir_setting.h"
@@ -246,9 +247,11 @@ TEST(PlotScratchFolder, TheNextPlotRemovesOnlyThoseWhosePlotEnded) {
     make_left_scratch_folder(others, true);
     if (::geteuid() == 0) {
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(others)) {
-            ASSERT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
+            ASSERT_EQ(
+                ::chown(entry.path().c_str(), test_support::other_user, test_support::other_user),
+                0);
         }
-        ASSERT_EQ(::chown(others.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(others.c_str(), test_support::other_user, test_support::other_user), 0);
         kept.push_back(others);
     } else {
         fs::remove_all(others);

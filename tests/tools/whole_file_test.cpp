@@ -3,6 +3,7 @@
 // long.
 #include "tools/output_files/whole_file.h"
 
+#include "tests/support/platform/child_process.h"
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tools/command_line/command_line.h"
@@ -229,7 +230,8 @@ TEST_F(WholeFileTest, AStreamIsWrittenAsItStandsWhereTheNameOrItsTrustedLinksLea
     // Another user's link, where the test may give a link away.
     const fs::path others_link = sticky_folder / "others-to-fifo";
     fs::create_symlink(fifo, others_link);
-    const bool given_away = ::lchown(others_link.c_str(), 65534, 65534) == 0;
+    const bool given_away =
+        ::lchown(others_link.c_str(), test_support::other_user, test_support::other_user) == 0;
     const std::string pipe = "fd/" + std::to_string(ends[1]);
 
     // The errno of the refusal; 0 when the stream is written.
@@ -383,7 +385,7 @@ TEST_F(WholeFileTest, WhatAnotherUserHasAtTheNameWhereOthersMayWriteIsRefused) {
     fs::create_symlink(sticky / "v.png", own / "to-v.png");
     for (const fs::path& theirs : {sticky / "v.png", own / "v.png", sticky / "file.png",
                                    open / "file.png", sticky / "link.png"}) {
-        ASSERT_EQ(::lchown(theirs.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::lchown(theirs.c_str(), test_support::other_user, test_support::other_user), 0);
     }
     const int sticky_reader = ::open((sticky / "v.png").c_str(), O_RDONLY | O_NONBLOCK);
     const int own_reader = ::open((own / "v.png").c_str(), O_RDONLY | O_NONBLOCK);
@@ -470,7 +472,7 @@ TEST_F(WholeFileTest, TheNextWriterRemovesAbandonedPartialFilesOfItsNameOnly) {
 // and at others of their form. The write takes a name of its own, and
 // nothing planted is removed or changed or receives a byte.
 TEST_F(WholeFileTest, WhatAnotherUserPlantsAtPartialFileNamesIsLeftAlone) {
-    constexpr uid_t other = 65534;
+    constexpr uid_t other = test_support::other_user;
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only a privileged user can act as another user";
     }
