@@ -1,7 +1,7 @@
 // Unpacking speed of compressed table entries on colour-table-like data,
 // beside zlib's inflate of the same bytes.
 #include "media_database/clip3_lz_decode.h"
-#include "tests/support/media_database/lz_test_encoder.h"
+#include "tools/format_writers/media_database/lz_encoder.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -105,7 +105,7 @@ void time_unpacking(benchmark::State& state, const Bytes& data, const Bytes& pac
 void Clip3LzDecode(benchmark::State& state) {
     const Bytes& data = sample(static_cast<int>(state.range(0)));
     time_unpacking(
-        state, data, media_db_fixture::lz_compress(data), [](const Bytes& code, Bytes& output) {
+        state, data, media_db_builder::lz_compress(data), [](const Bytes& code, Bytes& output) {
             return clip3LzDecode(code.data(), static_cast<std::uint32_t>(code.size()),
                                  output.data(), static_cast<std::uint32_t>(output.size()));
         });

@@ -14,7 +14,7 @@
 #include "tests/support/colour/csc1_lcms_transform.h"
 #include "tests/support/colour/csc1_literal_reference.h"
 #include "tests/support/colour/csc1_row_patterns.h"
-#include "tests/support/colour/csc1_table_encoder.h"
+#include "tools/format_writers/colour_tables/csc1_table_encoder.h"
 
 #include <benchmark/benchmark.h>
 #include <lcms2.h>

@@ -7,7 +7,7 @@
 #include "media_database/clip3_loader.h"
 #include "media_database/clip3_queries.h"
 #include "tests/support/media_database/database_file.h"
-#include "tests/support/media_database/sample_databases.h"
+#include "tools/sample_data/sample_databases.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,14 +19,14 @@ namespace {
 
 const media_db_fixture::DatabaseFile& database_file() {
     static const media_db_fixture::DatabaseFile file([] {
-        media_db_fixture::Database database = media_db_fixture::sample_database(2200);
+        media_db_builder::Database database = sample_data::sample_database(2200);
         for (int slot : {3, 4, 5}) {
             for (int entry = 0; entry < 4; ++entry) {
-                database.main.tables[slot].entries.push_back(media_db_fixture::TableEntry::plain(
+                database.main.tables[slot].entries.push_back(media_db_builder::TableEntry::plain(
                     std::vector<std::uint8_t>(256 * 1024, 0x5A)));
             }
         }
-        return media_db_fixture::build_database(database);
+        return media_db_builder::build_database(database);
     }());
     return file;
 }

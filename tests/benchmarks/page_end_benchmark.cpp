@@ -33,15 +33,15 @@
 #include "tests/benchmarks/run_times_reporter.h"
 #include "tests/support/colour/csc1_lcms_transform.h"
 #include "tests/support/colour/csc1_row_patterns.h"
-#include "tests/support/colour/csc1_table_encoder.h"
 #include "tests/support/job_output/memory_tiff.h"
-#include "tests/support/media_database/sample_databases.h"
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tests/support/plotter_model/driver_installation.h"
 #include "tests/support/plotter_model/plugin_files.h"
+#include "tools/format_writers/colour_tables/csc1_table_encoder.h"
 #include "tools/hostsim/host_run.h"
 #include "tools/hostsim/plot_builder.h"
+#include "tools/sample_data/sample_databases.h"
 
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
@@ -114,8 +114,8 @@ struct Installation {
         AfxGetStaticModuleState()->m_hCurrentInstanceHandle = driver.module();
         theApp.m_hResourceDll = LoadLibraryW(english_resource_library().c_str());
         for (const int model : {2100, 2200}) {
-            driver.install_database(media_db_fixture::sample_database_file_name(model),
-                                    media_db_fixture::built_sample_database(model));
+            driver.install_database(sample_data::sample_database_file_name(model),
+                                    sample_data::built_sample_database(model));
         }
         platform::set_temp_folder(temp.path() / "user");
         plotter_output::arm({.discard_bytes = true});

@@ -12,8 +12,8 @@
 #include "tests/benchmarks/run_times_reporter.h"
 #include "tests/support/colour/csc1_lcms_transform.h"
 #include "tests/support/colour/csc1_row_patterns.h"
-#include "tests/support/colour/csc1_table_encoder.h"
 #include "tests/support/job_output/memory_tiff.h"
+#include "tools/format_writers/colour_tables/csc1_table_encoder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 #include "tests/colour/csc1_test_object.h"
 #include "tests/colour/csc1_test_rows.h"
 #include "tests/support/colour/csc1_literal_reference.h"
-#include "tests/support/colour/csc1_table_encoder.h"
+#include "tools/format_writers/colour_tables/csc1_table_encoder.h"
 
 #include <gtest/gtest.h>
 

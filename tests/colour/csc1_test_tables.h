@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/support/colour/bit_writer.h"
-#include "tests/support/colour/csc1_table_encoder.h"
+#include "tools/format_writers/colour_tables/bit_writer.h"
+#include "tools/format_writers/colour_tables/csc1_table_encoder.h"
 
 #include <array>
 #include <cstdint>
@@ -23,7 +23,7 @@ inline Csc1TableContent csc1_two_point_content(const std::array<Csc1Rgb16, 8>& n
 // Bytes from a string of '0' and '1' (other characters separate groups for
 // reading), most significant bit first, padded with zeros to whole words.
 inline std::vector<std::uint8_t> csc1_bits_to_words(const std::string& text) {
-    test_support::BitWriter bits;
+    colour_tables::BitWriter bits;
     for (char ch : text) {
         if (ch == '0' || ch == '1') {
             bits.write(ch == '1' ? 1 : 0, 1);

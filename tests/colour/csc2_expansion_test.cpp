@@ -1,10 +1,10 @@
 #include "colour/table_extract.h"
 
-#include "tests/support/colour/bit_writer.h"
-#include "tests/support/colour/csc2_encoder.h"
 #include "tests/support/colour/device_table_view.h"
 #include "tests/support/colour/guarded_buffer.h"
-#include "tests/support/colour/table_container_builder.h"
+#include "tools/format_writers/colour_tables/bit_writer.h"
+#include "tools/format_writers/colour_tables/csc2_encoder.h"
+#include "tools/format_writers/colour_tables/table_container_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,14 @@
 
 namespace {
 
-using test_support::BitWriter;
-using test_support::build_table_container;
-using test_support::Csc2Layout;
+using colour_tables::BitWriter;
+using colour_tables::build_table_container;
+using colour_tables::Csc2Layout;
+using colour_tables::encode_csc2;
+using colour_tables::encode_csc2_with_stream;
+using colour_tables::sample_csc2_channels;
 using test_support::DeviceTableView;
-using test_support::encode_csc2;
-using test_support::encode_csc2_with_stream;
 using test_support::GuardedBuffer;
-using test_support::sample_csc2_channels;
 
 using test_support::untouched_size;
 constexpr const char* table_name = "h_srgb_per";
@@ -336,7 +336,7 @@ TEST(Csc2Expansion, EqualValueChannelsMatchTheEncoder) {
             layout_for(code_type == 6 ? "0011" : "0012", code_type == 6 ? 0x25 : 0x30, 4);
         layout.channels = {std::vector<std::uint16_t>(4096, 777), std::vector<std::uint16_t>(4096),
                            std::vector<std::uint16_t>(4096), std::vector<std::uint16_t>(4096)};
-        EXPECT_EQ(test_support::encode_csc2_stream(layout), stream);
+        EXPECT_EQ(colour_tables::encode_csc2_stream(layout), stream);
 
         const Extraction result = extract(encode_csc2_with_stream(layout, stream));
         ASSERT_EQ(result.fill_result, 1);

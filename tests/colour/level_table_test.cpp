@@ -2,11 +2,11 @@
 #include "colour/level_table_check.h"
 #include "colour/table_extract.h"
 
-#include "tests/support/colour/csc2_encoder.h"
 #include "tests/support/colour/device_table_view.h"
 #include "tests/support/colour/guarded_buffer.h"
-#include "tests/support/colour/level_table_builder.h"
-#include "tests/support/colour/table_container_builder.h"
+#include "tools/format_writers/colour_tables/csc2_encoder.h"
+#include "tools/format_writers/colour_tables/level_table_builder.h"
+#include "tools/format_writers/colour_tables/table_container_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +17,13 @@
 
 namespace {
 
-using test_support::build_level_table;
+using colour_tables::build_level_table;
+using colour_tables::level_table_layout;
+using colour_tables::level_table_sample_level;
+using colour_tables::LevelTableLayout;
+using colour_tables::unit_gain;
 using test_support::DeviceTableView;
 using test_support::GuardedBuffer;
-using test_support::level_table_layout;
-using test_support::level_table_sample_level;
-using test_support::LevelTableLayout;
-using test_support::unit_gain;
 
 using test_support::untouched_size;
 
@@ -147,9 +147,9 @@ TEST(LevelTable, CompilationFailures) {
         int p;
         int q;
     };
-    std::array<std::uint16_t, 16> last_zero = test_support::evenly_spaced_axis();
+    std::array<std::uint16_t, 16> last_zero = colour_tables::evenly_spaced_axis();
     last_zero[15] = 0;
-    std::array<std::uint16_t, 16> falling = test_support::evenly_spaced_axis();
+    std::array<std::uint16_t, 16> falling = colour_tables::evenly_spaced_axis();
     falling[3] = falling[2] - 100;
     const std::vector<Case> cases = {
         {"neighbour gap 64", with_levels(levels_with_first_gap(64)), 0, 0},
@@ -372,14 +372,14 @@ TEST(LevelTable, FramingMatchesTheExpandedDeviceTable) {
     const Compiled compiled = compile(build_level_table(level_layout), 20, -10);
     ASSERT_EQ(compiled.fill_result, 1);
 
-    test_support::Csc2Layout csc2;
+    colour_tables::Csc2Layout csc2;
     csc2.version = "0012";
     csc2.outputs = 7;
     csc2.table_id = 0x54;
     csc2.trailer_value = 0xCAFEF00D;
-    csc2.channels = test_support::sample_csc2_channels(7, 4096, 5);
+    csc2.channels = colour_tables::sample_csc2_channels(7, 4096, 5);
     std::vector<std::uint8_t> container =
-        test_support::build_table_container({{"x_std", test_support::encode_csc2(csc2), {}, {}}});
+        colour_tables::build_table_container({{"x_std", colour_tables::encode_csc2(csc2), {}, {}}});
     const TableBuffer in{static_cast<std::uint32_t>(container.size()), container.data()};
     std::vector<std::uint8_t> expanded(compiled.table.size());
     TableBuffer out{static_cast<std::uint32_t>(expanded.size()), expanded.data()};

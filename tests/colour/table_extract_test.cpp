@@ -1,7 +1,7 @@
 #include "colour/table_extract.h"
 
 #include "tests/support/colour/guarded_buffer.h"
-#include "tests/support/colour/table_container_builder.h"
+#include "tools/format_writers/colour_tables/table_container_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 
 namespace {
 
-using test_support::build_table_container;
+using colour_tables::build_table_container;
+using colour_tables::TableContainerEntryLayout;
+using colour_tables::TableContainerLayout;
 using test_support::GuardedBuffer;
-using test_support::TableContainerEntryLayout;
-using test_support::TableContainerLayout;
 
 using test_support::untouched_size;
 

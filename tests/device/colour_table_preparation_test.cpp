@@ -11,9 +11,9 @@
 #include "media_database/media_database_open.h"
 #include "platform/text/utf.h"
 #include "tests/device/page_start_fixture.h"
-#include "tests/support/colour/table_container_builder.h"
 #include "tests/support/media_database/page_table_kinds.h"
 #include "tests/support/platform/file_contents.h"
+#include "tools/format_writers/colour_tables/table_container_builder.h"
 
 namespace {
 
@@ -174,9 +174,9 @@ TEST_F(ColourTablePreparationTest, EachPagePreparesItsOwnTables) {
 
     // A page whose first table cannot be extracted keeps none for page end,
     // and the earlier page's table of that kind is gone.
-    media_db_fixture::Database database = sample(2100);
-    database.main.tables[3].entries[0] = media_db_fixture::TableEntry::plain(
-        test_support::build_table_container({{"h_other", {1, 2, 3}, {}, {}}}));
+    media_db_builder::Database database = sample(2100);
+    database.main.tables[3].entries[0] = media_db_builder::TableEntry::plain(
+        colour_tables::build_table_container({{"h_other", {1, 2, 3}, {}, {}}}));
     install(2100, database);
     access.setting(CustomKey::ClipID) = plain_medium;
     access.setting(CustomKey::PrintQuality) = 0;

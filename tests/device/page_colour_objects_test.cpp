@@ -1,7 +1,7 @@
 #include "colour/csc1_conversion.h"
 #include "colour/preproc3.h"
 #include "device/page_colour_objects.h"
-#include "tests/support/colour/csc1_table_encoder.h"
+#include "tools/format_writers/colour_tables/csc1_table_encoder.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,8 @@
 #include "shared/fixed_texts.h"
 #include "shared/language_tables.h"
 #include "tests/device/page_end_fixture.h"
-#include "tests/support/colour/csc1_table_encoder.h"
 #include "tests/support/platform/file_contents.h"
+#include "tools/format_writers/colour_tables/csc1_table_encoder.h"
 
 namespace {
 
@@ -52,9 +52,8 @@ void PrintTo(const FailureCase& failure, std::ostream* out) {
 
 class PageEndFailureTest : public PageEndTest, public testing::WithParamInterface<FailureCase> {
   protected:
-    static media_db_fixture::Database database() {
-        return media_db_fixture::sample_database(2100,
-                                                 media_db_fixture::SampleTables::pass_through);
+    static media_db_builder::Database database() {
+        return sample_data::sample_database(2100, sample_data::SampleTables::pass_through);
     }
 
     void change(Change what) {
@@ -85,16 +84,16 @@ class PageEndFailureTest : public PageEndTest, public testing::WithParamInterfac
             fs::remove(database_path(2100));
             break;
         case Change::no_medium: {
-            media_db_fixture::Database changed = database();
-            std::erase_if(changed.records, [](const media_db_fixture::MediaRecord& record) {
+            media_db_builder::Database changed = database();
+            std::erase_if(changed.records, [](const media_db_builder::MediaRecord& record) {
                 return record.id == plain_medium;
             });
             install(2100, changed);
             break;
         }
         case Change::no_print_state: {
-            media_db_fixture::Database changed = database();
-            for (media_db_fixture::PriorityEntry& entry :
+            media_db_builder::Database changed = database();
+            for (media_db_builder::PriorityEntry& entry :
                  record_of(changed, plain_medium).entries) {
                 entry.mode(2).level(1).print_state = 0;
             }

@@ -214,11 +214,11 @@ std::vector<std::uint8_t> without_date(const jobcheck::DecodedJob& job) {
 void PageEndTest::SetUp() {
     PageStartTest::SetUp();
     // Built once per process: the pass-through variants of the three models.
-    static const std::map<int, media_db_fixture::BuiltDatabase> pass_through = [] {
-        std::map<int, media_db_fixture::BuiltDatabase> built;
+    static const std::map<int, media_db_builder::BuiltDatabase> pass_through = [] {
+        std::map<int, media_db_builder::BuiltDatabase> built;
         for (const int model : {2100, 2200, 2300}) {
-            built.emplace(model, media_db_fixture::build_database(media_db_fixture::sample_database(
-                                     model, media_db_fixture::SampleTables::pass_through)));
+            built.emplace(model, media_db_builder::build_database(sample_data::sample_database(
+                                     model, sample_data::SampleTables::pass_through)));
         }
         return built;
     }();

@@ -8,23 +8,23 @@
 
 namespace page_start_fixture {
 
-const media_db_fixture::Database& sample(int model) {
-    static std::map<int, media_db_fixture::Database> databases;
+const media_db_builder::Database& sample(int model) {
+    static std::map<int, media_db_builder::Database> databases;
     auto found = databases.find(model);
     if (found == databases.end()) {
-        found = databases.emplace(model, media_db_fixture::sample_database(model)).first;
+        found = databases.emplace(model, sample_data::sample_database(model)).first;
     }
     return found->second;
 }
 
 std::filesystem::path sample_file(int model) {
     return std::filesystem::path(RSTDV_SAMPLE_DATABASE_DIR) /
-           media_db_fixture::sample_database_file_name(model);
+           sample_data::sample_database_file_name(model);
 }
 
-media_db_fixture::MediaRecord& record_of(media_db_fixture::Database& database,
+media_db_builder::MediaRecord& record_of(media_db_builder::Database& database,
                                          std::uint16_t media_id) {
-    for (media_db_fixture::MediaRecord& record : database.records) {
+    for (media_db_builder::MediaRecord& record : database.records) {
         if (record.id == media_id) {
             return record;
         }
@@ -62,16 +62,16 @@ hostsim::PlotBuilder PageStartTest::page_plot(int entry, int resolution, int dev
         .custom_item(u"ClipRes", resolution == 0 ? 1 : 2);
 }
 
-void PageStartTest::install(int model, const media_db_fixture::BuiltDatabase& built) const {
-    installation.install_database(media_db_fixture::sample_database_file_name(model), built);
+void PageStartTest::install(int model, const media_db_builder::BuiltDatabase& built) const {
+    installation.install_database(sample_data::sample_database_file_name(model), built);
 }
 
-void PageStartTest::install(int model, const media_db_fixture::Database& database) const {
-    install(model, media_db_fixture::build_database(database));
+void PageStartTest::install(int model, const media_db_builder::Database& database) const {
+    install(model, media_db_builder::build_database(database));
 }
 
 std::filesystem::path PageStartTest::database_path(int model) const {
-    return installation.database_path(media_db_fixture::sample_database_file_name(model));
+    return installation.database_path(sample_data::sample_database_file_name(model));
 }
 
 void PageStartTest::use_temp_folder(std::filesystem::path folder) {

@@ -12,9 +12,9 @@
 #include "platform/host/ht_device_types.h"
 #include "platform/win/message_boxes.h"
 #include "tests/device/device_fixture.h"
-#include "tests/support/media_database/media_db_builder.h"
-#include "tests/support/media_database/sample_databases.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tools/format_writers/media_database/media_db_builder.h"
+#include "tools/sample_data/sample_databases.h"
 
 namespace page_start_fixture {
 
@@ -37,11 +37,11 @@ inline constexpr std::int32_t photo_medium = 105;
 // The sample database of the model as its generator makes it (once per
 // process), for tests that change it, and the file written from it at build
 // time.
-const media_db_fixture::Database& sample(int model);
+const media_db_builder::Database& sample(int model);
 std::filesystem::path sample_file(int model);
 
 // The medium's record in a database.
-media_db_fixture::MediaRecord& record_of(media_db_fixture::Database& database,
+media_db_builder::MediaRecord& record_of(media_db_builder::Database& database,
                                          std::uint16_t media_id);
 
 } // namespace page_start_fixture
@@ -57,8 +57,8 @@ class PageStartTest : public DeviceTest {
     static hostsim::PlotBuilder page_plot(int entry, int resolution, int device_id = 0);
 
     // Replaces the installed database of the model ("LXDB<model>.CIP").
-    void install(int model, const media_db_fixture::BuiltDatabase& built) const;
-    void install(int model, const media_db_fixture::Database& database) const;
+    void install(int model, const media_db_builder::BuiltDatabase& built) const;
+    void install(int model, const media_db_builder::Database& database) const;
     std::filesystem::path database_path(int model) const;
 
     // The user's temporary folder that the device is given.

@@ -14,13 +14,13 @@
 #include "platform/win/printer_driver_directory.h"
 #include "tests/device/page_end_fixture.h"
 #include "tests/device/page_start_fixture.h"
-#include "tests/support/colour/table_container_builder.h"
+#include "tools/format_writers/colour_tables/table_container_builder.h"
 
 namespace {
 
 using namespace page_start_fixture;
 using hostsim::Step;
-using media_db_fixture::Database;
+using media_db_builder::Database;
 
 // The English texts and captions, as the user reads them.
 std::u16string not_installed_text(std::u16string_view model) {
@@ -73,7 +73,7 @@ void expect_box(const platform::MessageBoxRecord& shown, const Box& expected) {
 
 // The quality levels 1, 2, 4, 8 of the plain medium's Line Drawing/Text
 // entry in print mode 2.
-media_db_fixture::LevelFields& plain_level(Database& database, unsigned level) {
+media_db_builder::LevelFields& plain_level(Database& database, unsigned level) {
     return record_of(database, plain_medium).entries[0].mode(2).level(level);
 }
 
@@ -159,7 +159,7 @@ struct RefusalCase {
     // Changes the TK2100's database; none keeps the sample.
     void (*change_database)(Database& database) = nullptr;
     // Changes the built file.
-    void (*change_file)(media_db_fixture::BuiltDatabase& built) = nullptr;
+    void (*change_file)(media_db_builder::BuiltDatabase& built) = nullptr;
     int entry = colour_rgb;
     std::optional<int> color_depth = std::nullopt;
     std::u16string_view model = u"TK2100";
@@ -178,7 +178,7 @@ TEST_P(PageRefusalTest, ShowsItsBoxOnEveryPageAndSendsNothing) {
         if (refusal.change_database) {
             refusal.change_database(database);
         }
-        media_db_fixture::BuiltDatabase built = media_db_fixture::build_database(database);
+        media_db_builder::BuiltDatabase built = media_db_builder::build_database(database);
         if (refusal.change_file) {
             refusal.change_file(built);
         }
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Page_Refusal::not_installed,
                     {},
                     nullptr,
-                    [](media_db_fixture::BuiltDatabase& b) { b.truncate(b.bytes.size() / 2); }},
+                    [](media_db_builder::BuiltDatabase& b) { b.truncate(b.bytes.size() / 2); }},
         RefusalCase{"MediumUnknown", Page_Refusal::media, {{u"ClipID", 999}}},
         RefusalCase{"MediumNotSelectable", Page_Refusal::media, {{u"ClipID", 195}}},
         RefusalCase{"MediumWithoutPriorityEntries",
@@ -276,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Page_Refusal::generic,
                     {},
                     [](Database& d) {
-                        d.main.tables[3].entries[0] = media_db_fixture::TableEntry::plain(
-                            test_support::build_table_container({{"h_other", {1, 2, 3}, {}, {}}}));
+                        d.main.tables[3].entries[0] = media_db_builder::TableEntry::plain(
+                            colour_tables::build_table_container({{"h_other", {1, 2, 3}, {}, {}}}));
                     }},
         // The database has the table, but the page cannot write it.
         RefusalCase{.name = "TableFileCannotBeWritten",
@@ -632,7 +632,7 @@ TEST_F(PageStartTest, RepeatFactorsFollowTheResolutionFlagsOfThePrintMode) {
 TEST_F(PageStartTest, TheStoredQualityMustBeTheListsEntryAtItsIndex) {
     struct Case {
         const char* name;
-        void (*change)(media_db_fixture::PriorityEntry& entry);
+        void (*change)(media_db_builder::PriorityEntry& entry);
         std::int32_t print_quality;
         std::int32_t method;
         std::int32_t level;
@@ -641,28 +641,28 @@ TEST_F(PageStartTest, TheStoredQualityMustBeTheListsEntryAtItsIndex) {
     };
     const Case cases[] = {
         {"High prefers level 2 to 4",
-         [](media_db_fixture::PriorityEntry&) {},
+         [](media_db_builder::PriorityEntry&) {},
          0,
          2,
          2,
          true,
          {{2, 2}, {1, 2}, {0, 0}}},
         {"Highest prefers level 4 to 2",
-         [](media_db_fixture::PriorityEntry& e) { e.flags |= 0x100; },
+         [](media_db_builder::PriorityEntry& e) { e.flags |= 0x100; },
          0,
          2,
          4,
          true,
          {{2, 4}, {1, 4}, {0, 0}}},
         {"Highest refuses the level of High",
-         [](media_db_fixture::PriorityEntry& e) { e.flags |= 0x100; },
+         [](media_db_builder::PriorityEntry& e) { e.flags |= 0x100; },
          0,
          2,
          2,
          false,
          {{2, 4}, {1, 4}, {0, 0}}},
         {"rows without a mode are left out",
-         [](media_db_fixture::PriorityEntry& e) {
+         [](media_db_builder::PriorityEntry& e) {
              e.mode_mask = 1 | 4;
              e.mode(4) = e.mode(2);
          },
@@ -672,7 +672,7 @@ TEST_F(PageStartTest, TheStoredQualityMustBeTheListsEntryAtItsIndex) {
          true,
          {{4, 2}, {1, 2}, {0, 0}}},
         {"the level must match as well",
-         [](media_db_fixture::PriorityEntry&) {},
+         [](media_db_builder::PriorityEntry&) {},
          1,
          1,
          4,

@@ -9,7 +9,7 @@
 
 #include "platform/code_page.h"
 #include "tests/fault_sweeps/fault_injection.h"
-#include "tests/support/media_database/sample_databases.h"
+#include "tools/sample_data/sample_databases.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(CodePageFaultSweep, EveryFailedAllocationOfWideningGivesTheTextOrRunsOutOfM
 // page of each build.
 TEST(CodePageFaultSweep, ASampleDatabaseWhoseConverterCannotBeSetUpRunsOutOfMemory) {
     fault_injection::fail_nth(Fault::converter_set_up, 1);
-    EXPECT_THROW(media_db_fixture::sample_database(2100), std::bad_alloc);
+    EXPECT_THROW(sample_data::sample_database(2100), std::bad_alloc);
     EXPECT_TRUE(fault_injection::stop().failed);
 }
 

@@ -3,7 +3,7 @@
 #include "media_database/clip3_table_fetchers.h"
 #include "tests/fault_sweeps/fault_injection.h"
 #include "tests/support/media_database/database_file.h"
-#include "tests/support/media_database/sample_databases.h"
+#include "tools/sample_data/sample_databases.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +109,7 @@ class MediaDatabaseFaults : public testing::TestWithParam<Fault> {
     const char* path() const { return file_.path().c_str(); }
 
     const media_db_fixture::DatabaseFile file_{
-        media_db_fixture::build_database(media_db_fixture::sample_database(2200))};
+        media_db_builder::build_database(sample_data::sample_database(2200))};
     Use reference_;
 };
 

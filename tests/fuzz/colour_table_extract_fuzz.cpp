@@ -6,7 +6,7 @@
 #include "colour/table_extract.h"
 
 #include "tests/support/colour/guarded_buffer.h"
-#include "tests/support/colour/table_container_builder.h"
+#include "tools/format_writers/colour_tables/table_container_builder.h"
 
 #include <cstdlib>
 #include <vector>
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> rest(data + 1, data + size);
     if (data[0] & 1) {
         std::vector<std::uint8_t> container =
-            test_support::build_table_container({{table_name, rest, {}, {}}});
+            colour_tables::build_table_container({{table_name, rest, {}, {}}});
         check_extraction(container);
     } else {
         check_extraction(rest);

@@ -8,7 +8,7 @@
 // on success, the header of the table's id and size; a buffer one byte
 // longer or shorter is refused.
 #include "colour/level_table.h"
-#include "tests/support/colour/level_table_builder.h"
+#include "tools/format_writers/colour_tables/level_table_builder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,10 +28,10 @@ void require(bool condition) {
 std::vector<std::uint8_t> valid_table_under(const std::uint8_t* data, std::size_t size) {
     static constexpr std::uint8_t ids[] = {0x30, 0x36, 0x50, 0x58, 0x37};
     const std::uint8_t channels = static_cast<std::uint8_t>(data[3] % 14);
-    test_support::LevelTableLayout layout =
-        test_support::level_table_layout(channels, static_cast<std::uint8_t>(data[4] % 4));
+    colour_tables::LevelTableLayout layout =
+        colour_tables::level_table_layout(channels, static_cast<std::uint8_t>(data[4] % 4));
     layout.table_id = ids[(data[4] >> 2) % 5];
-    std::vector<std::uint8_t> table = test_support::build_level_table(layout);
+    std::vector<std::uint8_t> table = colour_tables::build_level_table(layout);
     constexpr std::size_t levels_offset = 20;
     for (std::size_t i = 5; i < size && levels_offset + i - 5 < table.size(); ++i) {
         table[levels_offset + i - 5] = data[i];

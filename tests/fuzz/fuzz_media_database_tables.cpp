@@ -8,8 +8,8 @@
 #include "media_database/clip3_table_fetchers.h"
 #include "media_database/clip3_table_reader.h"
 #include "tests/fuzz/fetch_twice.h"
-#include "tests/support/media_database/media_db_builder.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tools/format_writers/media_database/media_db_builder.h"
 
 #include <cstdlib>
 #include <memory>
@@ -20,7 +20,7 @@ namespace {
 
 using fuzz_tables::fetch_twice;
 
-using namespace media_db_fixture;
+using namespace media_db_builder;
 
 // The database's file, in a folder of the process's own under $TMPDIR (/tmp
 // when it is unset), removed with the folder when the process ends.

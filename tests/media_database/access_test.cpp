@@ -11,6 +11,7 @@
 
 namespace {
 
+using namespace media_db_builder;
 using namespace media_db_fixture;
 
 using MediaDbAccess = MediaDbImageTest;

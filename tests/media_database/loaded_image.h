@@ -2,7 +2,7 @@
 
 #include "media_database/clip3_loader.h"
 #include "tests/support/media_database/database_file.h"
-#include "tests/support/media_database/media_db_builder.h"
+#include "tools/format_writers/media_database/media_db_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +39,17 @@ inline LoadedImage load_image(const std::string& path) {
 // A test that builds a database, writes it to a file and loads its image.
 class MediaDbImageTest : public testing::Test {
   protected:
-    void load(const media_db_fixture::Database& database) {
+    void load(const media_db_builder::Database& database) {
         database_ = database;
-        built_ = media_db_fixture::build_database(database);
+        built_ = media_db_builder::build_database(database);
         file_ = std::make_unique<media_db_fixture::DatabaseFile>(built_);
         loaded_ = load_image(file_->path());
         ASSERT_TRUE(loaded_.ok()) << clip3LoadErrorName(loaded_.query_error);
     }
     MediaDatabaseImage* image() { return loaded_.image(); }
 
-    media_db_fixture::Database database_;
-    media_db_fixture::BuiltDatabase built_;
+    media_db_builder::Database database_;
+    media_db_builder::BuiltDatabase built_;
     std::unique_ptr<media_db_fixture::DatabaseFile> file_;
     LoadedImage loaded_;
 };

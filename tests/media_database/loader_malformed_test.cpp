@@ -10,6 +10,7 @@
 
 namespace {
 
+using namespace media_db_builder;
 using namespace media_db_fixture;
 using E = Clip3LoadError;
 

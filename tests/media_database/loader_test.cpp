@@ -3,7 +3,7 @@
 #include "tests/media_database/loaded_image.h"
 #include "tests/support/media_database/database_file.h"
 #include "tests/support/media_database/fixtures.h"
-#include "tests/support/media_database/sample_databases.h"
+#include "tools/sample_data/sample_databases.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,9 @@
 
 namespace {
 
+using namespace media_db_builder;
 using namespace media_db_fixture;
+using namespace sample_data;
 using Bytes = std::vector<std::uint8_t>;
 
 std::uint32_t u32_at(const Bytes& bytes, std::size_t at) {

@@ -1,5 +1,5 @@
 #include "media_database/clip3_lz_decode.h"
-#include "tests/support/media_database/lz_test_encoder.h"
+#include "tools/format_writers/media_database/lz_encoder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using media_db_fixture::lz_compress;
-using media_db_fixture::LzTokenWriter;
+using media_db_builder::lz_compress;
+using media_db_builder::LzTokenWriter;
 
 struct Decoded {
     int result = 0;

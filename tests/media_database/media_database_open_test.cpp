@@ -16,6 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace media_db_builder;
 using namespace media_db_fixture;
 using F = MediaDatabaseOpenFailure;
 

@@ -12,6 +12,7 @@
 
 namespace {
 
+using namespace media_db_builder;
 using namespace media_db_fixture;
 
 using MediaDbQueries = MediaDbImageTest;

@@ -5,7 +5,7 @@
 #include "media_database/media_database_open.h"
 #include "tests/support/media_database/database_file.h"
 #include "tests/support/media_database/page_table_kinds.h"
-#include "tests/support/media_database/sample_databases.h"
+#include "tools/sample_data/sample_databases.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,9 @@
 
 namespace {
 
+using namespace media_db_builder;
 using namespace media_db_fixture;
+using namespace sample_data;
 using Bytes = std::vector<std::uint8_t>;
 
 // Every name that a page's colour settings may ask of each kind, in the

@@ -1,8 +1,8 @@
 #include "media_database/clip3_table_fetchers.h"
 #include "tests/media_database/loaded_image.h"
 #include "tests/support/media_database/database_file.h"
-#include "tests/support/media_database/media_db_builder.h"
-#include "tests/support/media_database/sample_databases.h"
+#include "tools/format_writers/media_database/media_db_builder.h"
+#include "tools/sample_data/sample_databases.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,9 @@
 
 namespace {
 
+using namespace media_db_builder;
 using namespace media_db_fixture;
+using namespace sample_data;
 using Bytes = std::vector<std::uint8_t>;
 
 enum class Storage { plain, packed };

@@ -1,8 +1,8 @@
 #include "media_database/clip3_table_reader.h"
 #include "tests/media_database/loaded_image.h"
 #include "tests/support/media_database/database_file.h"
-#include "tests/support/media_database/lz_test_encoder.h"
-#include "tests/support/media_database/media_db_builder.h"
+#include "tools/format_writers/media_database/lz_encoder.h"
+#include "tools/format_writers/media_database/media_db_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 namespace {
 
+using namespace media_db_builder;
 using namespace media_db_fixture;
 using Bytes = std::vector<std::uint8_t>;
 

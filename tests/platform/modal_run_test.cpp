@@ -12,8 +12,8 @@
 
 namespace {
 
-using dialog_test::DialogDriver;
-using dialog_test::RefusedAction;
+using dialog_driver::DialogDriver;
+using dialog_driver::RefusedAction;
 using probe::ProbeDialog;
 using Log = std::vector<std::string>;
 

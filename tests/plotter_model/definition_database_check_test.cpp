@@ -10,7 +10,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using media_db_fixture::Database;
+using media_db_builder::Database;
 
 const std::u16string not_installed_text = u"The Tessaplot Printer Driver for TK2200 is either not "
                                           u"installed correctly or not installed at all. Please "
@@ -56,14 +56,14 @@ TEST_F(DatabaseCheckTest, EachSituationGivesItsBoxesAndVersionText) {
         std::u16string version_text;
     };
     const auto truncated_in_section_table = [](const auto& installation) {
-        media_db_fixture::BuiltDatabase built =
-            media_db_fixture::build_database(database_with("3.0", "2.5"));
+        media_db_builder::BuiltDatabase built =
+            media_db_builder::build_database(database_with("3.0", "2.5"));
         built.truncate(100);
         installation.install_database(built);
     };
     const auto header_cut_short = [](const auto& installation) {
-        media_db_fixture::BuiltDatabase built =
-            media_db_fixture::build_database(database_with("3.0", "2.0"));
+        media_db_builder::BuiltDatabase built =
+            media_db_builder::build_database(database_with("3.0", "2.0"));
         built.truncate(20);
         installation.install_database(built);
     };
@@ -189,7 +189,7 @@ TEST_F(DatabaseCheckTest, FolderNamesCountAsFarAsCodePage1252CarriesThem) {
         const fs::path folder = installation.driver_directory().parent_path() / c.folder_name;
         fs::create_directories(folder / "3");
         platform::set_printer_driver_directory(test_support::wide_path(folder));
-        media_db_fixture::build_database(database_with("3.0", "2.0"))
+        media_db_builder::build_database(database_with("3.0", "2.0"))
             .write((folder / "3" / "LXDB2200.CIP").string());
         EXPECT_EQ(version_text_in([](const auto&) {}), c.version_text);
         EXPECT_EQ(new_boxes(), c.boxes);

@@ -18,7 +18,7 @@ class ModelMediaDatabase : public testing::Test {
   protected:
     void SetUp() override {
         fs::create_directory(root.path() / "3");
-        ASSERT_TRUE(media_db_fixture::build_database(media_db_fixture::typical_database())
+        ASSERT_TRUE(media_db_builder::build_database(media_db_fixture::typical_database())
                         .write((root.path() / "3" / "LXDB2100.CIP").string()));
     }
     void TearDown() override { platform::set_printer_driver_directory(std::nullopt); }

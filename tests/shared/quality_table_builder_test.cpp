@@ -13,6 +13,7 @@
 
 namespace {
 
+using namespace media_db_builder;
 using namespace media_db_fixture;
 
 constexpr std::uint16_t medium_id = 301;

@@ -86,7 +86,7 @@ class CustomPropertiesEntryTest : public testing::TestWithParam<const LanguageBu
 // shows: OK writes them all, and the plot keeps what was written.
 TEST_P(CustomPropertiesEntryTest, OKWritesEverySettingAndThePlotKeepsThem) {
     hostsim::PlotBuilder plot = stored_plot(1);
-    ASSERT_TRUE(edit(plot, [](dialog_test::DialogDriver& driver) {
+    ASSERT_TRUE(edit(plot, [](dialog_driver::DialogDriver& driver) {
         driver.select(1007, 1);
         driver.click(1);
     }));
@@ -98,7 +98,7 @@ TEST_P(CustomPropertiesEntryTest, OKWritesEverySettingAndThePlotKeepsThem) {
     EXPECT_TRUE(platform::message_boxes().empty());
 
     // The plot's settings now open the dialog as they were left.
-    ASSERT_TRUE(edit(plot, [](dialog_test::DialogDriver& driver) {
+    ASSERT_TRUE(edit(plot, [](dialog_driver::DialogDriver& driver) {
         EXPECT_EQ(driver.selected(1007), 1);
         driver.click(1);
     }));
@@ -106,7 +106,7 @@ TEST_P(CustomPropertiesEntryTest, OKWritesEverySettingAndThePlotKeepsThem) {
 
 TEST_P(CustomPropertiesEntryTest, CancelReportsNoChangeAndWritesNothing) {
     hostsim::PlotBuilder plot = stored_plot(1);
-    EXPECT_FALSE(edit(plot, [](dialog_test::DialogDriver& driver) {
+    EXPECT_FALSE(edit(plot, [](dialog_driver::DialogDriver& driver) {
         driver.select(1007, 1);
         driver.press_escape();
     }));

@@ -18,7 +18,6 @@
 #include "resources/builds/language_build.h"
 #include "shared/custom_keys.h"
 #include "shared/language_tables.h"
-#include "tests/support/media_database/sample_databases.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tests/support/plotter_model/printer_driver_folder.h"
 #include "tests/support/ui/scripted_user.h"
@@ -26,11 +25,12 @@
 #include "tools/hostsim/host_run.h"
 #include "tools/hostsim/language_build_plugin.h"
 #include "tools/jobcheck/decoder/job_decoder.h"
+#include "tools/sample_data/sample_databases.h"
 #include "ui/resource_ids.h"
 
 namespace {
 
-using dialog_test::DialogDriver;
+using dialog_driver::DialogDriver;
 
 // A plot configuration: the printer model, the host's paper source and the
 // resolution-colour-memory entry of the description file with one of its
@@ -93,8 +93,8 @@ class CustomPropertiesRoundTripTest : public testing::TestWithParam<Plot> {
         // The plot's model and the TK2200, whose database every definition
         // checks.
         for (const int model : {2100 + 100 * GetParam().device_id, 2200}) {
-            printers.install(media_db_fixture::sample_database_file_name(model),
-                             media_db_fixture::built_sample_database(model));
+            printers.install(sample_data::sample_database_file_name(model),
+                             sample_data::built_sample_database(model));
         }
         // Page start writes the page's colour tables there; tests running
         // side by side must not share them.

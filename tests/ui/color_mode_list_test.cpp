@@ -11,12 +11,12 @@
 namespace {
 
 using namespace list_fixture;
-using dialog_test::DialogDriver;
+using dialog_driver::DialogDriver;
 
 class ColorModeListTest : public ListBuilderTest {
   protected:
     void SetUp() override {
-        std::vector<media_db_fixture::MediaRecord> media;
+        std::vector<media_db_builder::MediaRecord> media;
         for (const std::uint32_t flags : {1u | 8u, 1u, 8u, 2u | 16u, 2u, 16u}) {
             media.push_back(with_entries(medium(static_cast<std::uint16_t>(800 + flags), "M"),
                                          {entry(2, flags)}));

@@ -15,7 +15,7 @@ namespace {
 
 using namespace settings_fixture;
 using enum CustomKey;
-using dialog_test::DialogDriver;
+using dialog_driver::DialogDriver;
 
 // The detail settings, which Defaults leaves alone.
 const Settings& detail_settings() {

@@ -18,7 +18,7 @@ constexpr std::uint16_t at_600 = 2;
 constexpr std::uint32_t line_text = 2;
 constexpr std::uint32_t image = 4;
 
-media_db_fixture::Database dialog_database() {
+media_db_builder::Database dialog_database() {
     return database_of({
         with_entries(medium(alpha, "Alpha"),
                      {entry(image, 1 | 2, {Level{4, 1, at_300}, Level{2, 2, at_300}}, 4),
@@ -124,7 +124,7 @@ INT_PTR CustomSettingsTest::run_dialog(const Plot& plot, const dialog_test::Scri
 }
 
 Settings CustomSettingsTest::reopened(const Plot& plot) {
-    EXPECT_EQ(run_dialog(plot, [](dialog_test::DialogDriver& driver) { driver.click(IDOK); }),
+    EXPECT_EQ(run_dialog(plot, [](dialog_driver::DialogDriver& driver) { driver.click(IDOK); }),
               IDOK);
     return written;
 }

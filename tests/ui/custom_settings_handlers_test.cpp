@@ -15,7 +15,7 @@ namespace {
 
 using namespace settings_fixture;
 using enum CustomKey;
-using dialog_test::DialogDriver;
+using dialog_driver::DialogDriver;
 
 // The settings OK writes after the script, for those the case names.
 struct Case {

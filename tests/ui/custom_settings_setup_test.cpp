@@ -14,7 +14,7 @@ namespace {
 
 using namespace settings_fixture;
 using enum CustomKey;
-using dialog_test::DialogDriver;
+using dialog_driver::DialogDriver;
 
 // The part of the written settings a case looks at.
 Settings part_of(const Settings& all, const Settings& expected) {

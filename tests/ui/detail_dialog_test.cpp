@@ -16,7 +16,7 @@
 
 namespace {
 
-using dialog_test::DialogDriver;
+using dialog_driver::DialogDriver;
 
 // PaperHeadEdge, DryScan, DryPage, SaftyLead, CutSpeed, HeadAdjust.
 using Settings = std::array<int, 6>;

@@ -32,7 +32,7 @@ const BuilderCase builders[] = {
     {"colour mode", &CDlgCustomSettings::FillColorModeList},
 };
 
-media_db_fixture::Database usable_database() {
+media_db_builder::Database usable_database() {
     return database_of({with_entries(medium(101, "A"), {entry(2, 1 | 8)})});
 }
 
@@ -73,12 +73,12 @@ class ListBuilderFailureTest : public ListBuilderTest {
 
 // The model 0 database written after a change to it or to its bytes.
 std::function<void(const fs::path&)>
-installed(const std::function<void(media_db_fixture::Database&)>& change_database,
-          const std::function<void(media_db_fixture::BuiltDatabase&)>& change_bytes = {}) {
+installed(const std::function<void(media_db_builder::Database&)>& change_database,
+          const std::function<void(media_db_builder::BuiltDatabase&)>& change_bytes = {}) {
     return [=](const fs::path& file) {
-        media_db_fixture::Database database = usable_database();
+        media_db_builder::Database database = usable_database();
         change_database(database);
-        media_db_fixture::BuiltDatabase built = media_db_fixture::build_database(database);
+        media_db_builder::BuiltDatabase built = media_db_builder::build_database(database);
         if (change_bytes) {
             change_bytes(built);
         }
@@ -92,7 +92,7 @@ TEST_F(ListBuilderFailureTest, UnusableDatabasesFailEveryBuilder) {
         const char* name;
         std::function<void(const fs::path&)> arrange;
     };
-    const auto as_built = [](media_db_fixture::Database&) {};
+    const auto as_built = [](media_db_builder::Database&) {};
     const std::vector<Failure> failures = {
         {"missing folder",
          [](const fs::path&) { platform::set_printer_driver_directory(std::nullopt); }},
@@ -103,16 +103,16 @@ TEST_F(ListBuilderFailureTest, UnusableDatabasesFailEveryBuilder) {
              fs::create_directory(file);
          }},
         {"truncated file", installed(as_built,
-                                     [](media_db_fixture::BuiltDatabase& built) {
+                                     [](media_db_builder::BuiltDatabase& built) {
                                          built.truncate(built.bytes.size() / 2);
                                      })},
         {"empty file",
-         installed(as_built, [](media_db_fixture::BuiltDatabase& built) { built.truncate(0); })},
-        {"wrong version", installed([](media_db_fixture::Database& database) {
+         installed(as_built, [](media_db_builder::BuiltDatabase& built) { built.truncate(0); })},
+        {"wrong version", installed([](media_db_builder::Database& database) {
              database.database_version = "1.9";
          })},
         {"wrong format",
-         installed([](media_db_fixture::Database& database) { database.format_version = "2.0"; })},
+         installed([](media_db_builder::Database& database) { database.format_version = "2.0"; })},
     };
     const fs::path file = printers.database_path("LXDB2100.CIP");
     for (const Failure& failure : failures) {

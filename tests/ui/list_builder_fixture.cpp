@@ -4,6 +4,7 @@
 
 namespace list_fixture {
 
+using namespace media_db_builder;
 using namespace media_db_fixture;
 
 MediaRecord medium(std::uint16_t id, const std::string& english_name, std::uint16_t source_mask) {
@@ -45,7 +46,8 @@ Database database_of(std::vector<MediaRecord> records) {
     return database;
 }
 
-void look_at(const dialog_test::DialogDriver& driver, int list_id, int label_id, ShownList& shown) {
+void look_at(const dialog_driver::DialogDriver& driver, int list_id, int label_id,
+             ShownList& shown) {
     shown.names = driver.items(list_id);
     for (std::size_t index = 0; index < shown.names.size(); ++index) {
         shown.data.push_back(driver.item_data(list_id, static_cast<int>(index)));
@@ -64,8 +66,8 @@ BOOL BuilderHarness::OnInitDialog() {
     return TRUE;
 }
 
-void ListBuilderTest::install(const media_db_fixture::Database& database) const {
-    const media_db_fixture::BuiltDatabase built = media_db_fixture::build_database(database);
+void ListBuilderTest::install(const media_db_builder::Database& database) const {
+    const media_db_builder::BuiltDatabase built = media_db_builder::build_database(database);
     for (const char* file : {"LXDB2100.CIP", "LXDB2200.CIP", "LXDB2300.CIP"}) {
         printers.install(file, built);
     }
@@ -73,9 +75,9 @@ void ListBuilderTest::install(const media_db_fixture::Database& database) const 
 
 INT_PTR ListBuilderTest::run(BuilderHarness& dialog,
                              const std::function<void(BuilderHarness&)>& build,
-                             const std::function<void(dialog_test::DialogDriver&)>& look) {
+                             const std::function<void(dialog_driver::DialogDriver&)>& look) {
     dialog.builders = build;
-    user.push(IDD_CUSTOM_SETTINGS, [&](dialog_test::DialogDriver& driver) {
+    user.push(IDD_CUSTOM_SETTINGS, [&](dialog_driver::DialogDriver& driver) {
         if (look) {
             look(driver);
         }

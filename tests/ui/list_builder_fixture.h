@@ -23,7 +23,7 @@ inline constexpr std::uint16_t source_3 = 0x0010;
 
 // A visible medium with an English name (index 0 of the databases'
 // language list; French is index 1).
-media_db_fixture::MediaRecord medium(std::uint16_t id, const std::string& english_name,
+media_db_builder::MediaRecord medium(std::uint16_t id, const std::string& english_name,
                                      std::uint16_t source_mask = source_0);
 
 // A priority entry offering the colour modes of `flags`, with levels of the
@@ -33,15 +33,15 @@ struct Level {
     std::uint16_t level;
     std::uint16_t resolution_code;
 };
-media_db_fixture::PriorityEntry entry(std::uint32_t key, std::uint32_t flags,
+media_db_builder::PriorityEntry entry(std::uint32_t key, std::uint32_t flags,
                                       std::initializer_list<Level> levels = {},
                                       std::uint16_t default_mode = 0);
 
 // The medium offering the entries, with its priority mask from their keys.
-media_db_fixture::MediaRecord with_entries(media_db_fixture::MediaRecord record,
-                                           std::vector<media_db_fixture::PriorityEntry> entries);
+media_db_builder::MediaRecord with_entries(media_db_builder::MediaRecord record,
+                                           std::vector<media_db_builder::PriorityEntry> entries);
 
-media_db_fixture::Database database_of(std::vector<media_db_fixture::MediaRecord> records);
+media_db_builder::Database database_of(std::vector<media_db_builder::MediaRecord> records);
 
 // A list and its label as the user sees them, the entries' item data, and
 // what its builder returned.
@@ -52,7 +52,8 @@ struct ShownList {
     bool enabled = false;
     bool label_enabled = false;
 };
-void look_at(const dialog_test::DialogDriver& driver, int list_id, int label_id, ShownList& shown);
+void look_at(const dialog_driver::DialogDriver& driver, int list_id, int label_id,
+             ShownList& shown);
 
 } // namespace list_fixture
 
@@ -71,12 +72,12 @@ class BuilderHarness : public CDlgCustomSettings {
 class ListBuilderTest : public UiTest {
   protected:
     // The database as the file of every model (LXDB2100/2200/2300.CIP).
-    void install(const media_db_fixture::Database& database) const;
+    void install(const media_db_builder::Database& database) const;
 
     // Runs the dialog: its set-up runs `build`; while the dialog is still
     // open `look` sees it, then it is closed with Escape.
     INT_PTR run(BuilderHarness& dialog, const std::function<void(BuilderHarness&)>& build,
-                const std::function<void(dialog_test::DialogDriver&)>& look = {});
+                const std::function<void(dialog_driver::DialogDriver&)>& look = {});
     // Runs the dialog whose set-up is to end it (a dialog left open fails
     // the test).
     INT_PTR run_ending_in_set_up(BuilderHarness& dialog,

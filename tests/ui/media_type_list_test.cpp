@@ -13,15 +13,15 @@
 namespace {
 
 using namespace list_fixture;
-using dialog_test::DialogDriver;
+using dialog_driver::DialogDriver;
+using media_db_builder::MediaRecord;
 using media_db_fixture::long_name;
-using media_db_fixture::MediaRecord;
 
 constexpr std::uint16_t high_id = 0x8001;
 
 // Nine visible media; of them 101, 500, 0x8001 and 503 are what paper
 // source 0 lists.
-media_db_fixture::Database media_database() {
+media_db_builder::Database media_database() {
     MediaRecord not_selectable = medium(501, "Not selectable");
     not_selectable.flags = 0x10;
     MediaRecord french_only = medium(504, "");

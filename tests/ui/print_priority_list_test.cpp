@@ -11,11 +11,11 @@
 namespace {
 
 using namespace list_fixture;
-using dialog_test::DialogDriver;
-using media_db_fixture::MediaRecord;
+using dialog_driver::DialogDriver;
+using media_db_builder::MediaRecord;
 
 MediaRecord offering(std::uint16_t id, std::vector<std::uint32_t> keys) {
-    std::vector<media_db_fixture::PriorityEntry> entries;
+    std::vector<media_db_builder::PriorityEntry> entries;
     for (const std::uint32_t key : keys) {
         entries.push_back(entry(key, 1));
     }

@@ -17,7 +17,7 @@
 namespace {
 
 using namespace list_fixture;
-using dialog_test::DialogDriver;
+using dialog_driver::DialogDriver;
 using Selection = std::vector<std::pair<int, int>>;
 
 constexpr std::uint32_t colour_flags = 1 | 8;

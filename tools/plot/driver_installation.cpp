@@ -8,12 +8,12 @@
 #include "platform/code_page.h"
 #include "platform/text/utf.h"
 #include "platform/win/printer_driver_directory.h"
-#include "tests/support/media_database/sample_databases.h"
 #include "tools/command_line/command_line.h"
 #include "tools/output_files/whole_file.h"
 #include "tools/plot/output_folder_path.h"
 #include "tools/plot/plot_failure.h"
 #include "tools/plot/private_folder.h"
+#include "tools/sample_data/sample_databases.h"
 
 namespace plot {
 
@@ -37,7 +37,7 @@ std::optional<std::string> driver_path_problem(const fs::path& folder) {
     // Every database of the models has a name of the same length.
     const std::u16string database =
         printer_driver_folder(folder) + u"\\3\\" +
-        platform::from_utf8(media_db_fixture::sample_database_file_name(2200));
+        platform::from_utf8(sample_data::sample_database_file_name(2200));
     int used_default = 0;
     const int length =
         WideCharToMultiByte(1252, 0, database.data(), static_cast<int>(database.size()), nullptr, 0,
@@ -59,9 +59,9 @@ DriverInstallation::DriverInstallation(const fs::path& folder, int model)
     take_private_folder(m_databases.parent_path());
     take_private_folder(m_databases);
     for (const int installed : {model, 2200}) {
-        const fs::path path = m_databases / media_db_fixture::sample_database_file_name(installed);
+        const fs::path path = m_databases / sample_data::sample_database_file_name(installed);
         const std::vector<std::uint8_t>& bytes =
-            media_db_fixture::built_sample_database(installed).bytes;
+            sample_data::built_sample_database(installed).bytes;
         int error = 0;
         if (!output_files::write_whole_file(path, bytes.data(), bytes.size(), error)) {
             throw Failure{exit_plot_failed, output_files::cannot_write(path, error)};

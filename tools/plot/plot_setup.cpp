@@ -10,8 +10,8 @@
 #include "platform/win/window_manager.h"
 #include "shared/custom_keys.h"
 #include "shared/plot_choices.h"
-#include "tests/support/ui/scripted_user.h"
 #include "tools/command_line/command_line.h"
+#include "tools/dialog_driver/dialog_driver.h"
 #include "tools/hostsim/custom_properties.h"
 #include "tools/plot/paper_limits.h"
 #include "ui/resource_ids.h"
@@ -184,7 +184,7 @@ bool confirm_custom_properties(HT_Plotter_Definition& definition, const PlotOpti
     std::vector<std::string> offered;
     bool listed = !options.medium.has_value();
     platform::set_dialog_user([&](HWND dialog) {
-        const dialog_test::DialogDriver user(dialog);
+        const dialog_driver::DialogDriver user(dialog);
         for (const std::u16string& item : user.items(IDC_MEDIA_TYPE)) {
             offered.push_back(platform::to_utf8(item));
         }

@@ -1,7 +1,7 @@
 // Writes LXDB2100.CIP, LXDB2200.CIP and LXDB2300.CIP, the sample media
 // databases of the three models, into the folder given on the command line.
 
-#include "tests/support/media_database/sample_databases.h"
+#include "tools/sample_data/sample_databases.h"
 
 #include <cstdio>
 #include <exception>
@@ -17,9 +17,9 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(folder);
         for (const int model : {2100, 2200, 2300}) {
             const std::filesystem::path path =
-                folder / media_db_fixture::sample_database_file_name(model);
+                folder / sample_data::sample_database_file_name(model);
             const auto built =
-                media_db_fixture::build_database(media_db_fixture::sample_database(model));
+                media_db_builder::build_database(sample_data::sample_database(model));
             if (!built.write(path.string())) {
                 std::fprintf(stderr, "cannot write %s\n", path.c_str());
                 return 1;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/support/colour/csc1_lcms_pipeline.h"
-#include "tests/support/colour/csc1_table_encoder.h"
+#include "tools/format_writers/colour_tables/csc1_table_encoder.h"
 
 #include <lcms2.h>
 

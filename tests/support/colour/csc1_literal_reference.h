@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/colour/csc1_table_encoder.h"
+#include "tools/format_writers/colour_tables/csc1_table_encoder.h"
 
 #include <array>
 #include <cstdint>

@@ -1,12 +1,14 @@
 #include "tests/support/jobcheck/job_file_builder.h"
 
-#include "tests/support/colour/fixture_bytes.h"
+#include "tools/format_writers/colour_tables/table_bytes.h"
 
 #include <algorithm>
 
 namespace test_support {
 
 namespace {
+
+using colour_tables::put_be16;
 
 void append(std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& more) {
     const std::size_t at = bytes.size();

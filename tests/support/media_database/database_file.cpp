@@ -4,7 +4,8 @@
 
 namespace media_db_fixture {
 
-DatabaseFile::DatabaseFile(const BuiltDatabase& built) : path_(folder_.file("MEDIADB.CIP")) {
+DatabaseFile::DatabaseFile(const media_db_builder::BuiltDatabase& built)
+    : path_(folder_.file("MEDIADB.CIP")) {
     if (!built.write(path_)) {
         throw std::runtime_error("cannot write " + path_);
     }

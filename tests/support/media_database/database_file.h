@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/support/media_database/media_db_builder.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tools/format_writers/media_database/media_db_builder.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@ namespace media_db_fixture {
 // removed with the folder when the object goes.
 class DatabaseFile {
   public:
-    explicit DatabaseFile(const BuiltDatabase& built);
+    explicit DatabaseFile(const media_db_builder::BuiltDatabase& built);
 
     const std::string& path() const { return path_; }
 

@@ -2,6 +2,8 @@
 
 namespace media_db_fixture {
 
+using namespace media_db_builder;
+
 namespace {
 
 LevelFields distinctive_level(std::uint32_t seed) {

@@ -48,16 +48,16 @@ void DriverInstallation::write_description(const std::string& text) const {
     description_fixture::write_text_file(description_path(), text);
 }
 
-void DriverInstallation::install_database(const media_db_fixture::Database& database) const {
-    install_database(media_db_fixture::build_database(database));
+void DriverInstallation::install_database(const media_db_builder::Database& database) const {
+    install_database(media_db_builder::build_database(database));
 }
 
-void DriverInstallation::install_database(const media_db_fixture::BuiltDatabase& built) const {
+void DriverInstallation::install_database(const media_db_builder::BuiltDatabase& built) const {
     install_database("LXDB2200.CIP", built);
 }
 
 void DriverInstallation::install_database(const std::string& file_name,
-                                          const media_db_fixture::BuiltDatabase& built) const {
+                                          const media_db_builder::BuiltDatabase& built) const {
     m_printers.install(file_name, built);
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/windows_types.h"
-#include "tests/support/media_database/media_db_builder.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tests/support/plotter_model/printer_driver_folder.h"
+#include "tools/format_writers/media_database/media_db_builder.h"
 
 namespace plotter_fixture {
 
@@ -38,10 +38,10 @@ class DriverInstallation {
     std::filesystem::path database_path(const std::string& file_name) const;
 
     void write_description(const std::string& text) const;
-    void install_database(const media_db_fixture::Database& database) const;
-    void install_database(const media_db_fixture::BuiltDatabase& built) const;
+    void install_database(const media_db_builder::Database& database) const;
+    void install_database(const media_db_builder::BuiltDatabase& built) const;
     void install_database(const std::string& file_name,
-                          const media_db_fixture::BuiltDatabase& built) const;
+                          const media_db_builder::BuiltDatabase& built) const;
     void remove_database() const;
 
   private:

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/win/printer_driver_directory.h"
-#include "tests/support/media_database/sample_databases.h"
+#include "tools/sample_data/sample_databases.h"
 
 namespace plotter_fixture {
 
@@ -27,7 +27,7 @@ fs::path PrinterDriverFolder::database_path(const std::string& file_name) const 
 }
 
 void PrinterDriverFolder::install(const std::string& file_name,
-                                  const media_db_fixture::BuiltDatabase& built) const {
+                                  const media_db_builder::BuiltDatabase& built) const {
     // A pipe of that name would hold the write up.
     fs::remove(database_path(file_name));
     if (!built.write(database_path(file_name).string())) {
@@ -37,8 +37,8 @@ void PrinterDriverFolder::install(const std::string& file_name,
 
 void PrinterDriverFolder::install_sample_databases() const {
     for (const int model : {2100, 2200, 2300}) {
-        install(media_db_fixture::sample_database_file_name(model),
-                media_db_fixture::built_sample_database(model));
+        install(sample_data::sample_database_file_name(model),
+                sample_data::built_sample_database(model));
     }
 }
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/media_database/media_db_builder.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tools/format_writers/media_database/media_db_builder.h"
 
 namespace plotter_fixture {
 
@@ -23,7 +23,7 @@ class PrinterDriverFolder {
     // Where a database file of this name belongs, e.g. "LXDB2100.CIP".
     std::filesystem::path database_path(const std::string& file_name) const;
     // Writes a fresh file under the name, whatever a test left there.
-    void install(const std::string& file_name, const media_db_fixture::BuiltDatabase& built) const;
+    void install(const std::string& file_name, const media_db_builder::BuiltDatabase& built) const;
     // The sample databases of the three models under their file names.
     void install_sample_databases() const;
 

@@ -1,6 +1,6 @@
-#include "tests/support/colour/bit_writer.h"
+#include "tools/format_writers/colour_tables/bit_writer.h"
 
-namespace test_support {
+namespace colour_tables {
 
 void BitWriter::write(std::uint32_t value, unsigned bit_count) {
     for (unsigned i = bit_count; i-- > 0;) {
@@ -20,4 +20,4 @@ void BitWriter::pad_to_word() {
     }
 }
 
-} // namespace test_support
+} // namespace colour_tables

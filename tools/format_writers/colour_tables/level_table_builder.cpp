@@ -1,10 +1,10 @@
-#include "tests/support/colour/level_table_builder.h"
+#include "tools/format_writers/colour_tables/level_table_builder.h"
 
-#include "tests/support/colour/fixture_bytes.h"
+#include "tools/format_writers/colour_tables/table_bytes.h"
 
 #include <algorithm>
 
-namespace test_support {
+namespace colour_tables {
 
 LevelTableLayout level_table_layout(std::uint8_t channel_count, std::uint8_t sample_encoding) {
     LevelTableLayout layout;
@@ -74,4 +74,4 @@ std::uint32_t level_table_sample_level(std::uint8_t encoding, std::uint16_t stor
     }
 }
 
-} // namespace test_support
+} // namespace colour_tables

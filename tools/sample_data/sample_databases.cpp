@@ -1,6 +1,6 @@
-#include "tests/support/media_database/sample_databases.h"
+#include "tools/sample_data/sample_databases.h"
 
-#include "tests/support/media_database/sample_tables.h"
+#include "tools/sample_data/sample_tables.h"
 
 #include <iconv.h>
 
@@ -9,7 +9,9 @@
 #include <new>
 #include <stdexcept>
 
-namespace media_db_fixture {
+namespace sample_data {
+
+using namespace media_db_builder;
 
 namespace {
 
@@ -329,4 +331,4 @@ Database sample_database(int model, SampleTables tables) {
     return database;
 }
 
-} // namespace media_db_fixture
+} // namespace sample_data

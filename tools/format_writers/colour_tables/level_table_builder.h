@@ -1,13 +1,13 @@
 #pragma once
 
-#include "tests/support/colour/fixture_bytes.h"
+#include "tools/format_writers/colour_tables/table_bytes.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace test_support {
+namespace colour_tables {
 
 // An "mpht" level table to build. Fields are written as given, so invalid
 // tables can be made too.
@@ -42,4 +42,4 @@ std::vector<std::uint8_t> build_level_table(const LevelTableLayout& layout);
 // The 12-bit level a stored sample stands for.
 std::uint32_t level_table_sample_level(std::uint8_t encoding, std::uint16_t stored);
 
-} // namespace test_support
+} // namespace colour_tables

@@ -1,12 +1,12 @@
-#include "tests/support/media_database/media_db_builder.h"
+#include "tools/format_writers/media_database/media_db_builder.h"
 
-#include "tests/support/media_database/lz_test_encoder.h"
+#include "tools/format_writers/media_database/lz_encoder.h"
 
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
-namespace media_db_fixture {
+namespace media_db_builder {
 
 namespace {
 
@@ -397,4 +397,4 @@ bool BuiltDatabase::write(const std::string& path) const {
     return !file.fail();
 }
 
-} // namespace media_db_fixture
+} // namespace media_db_builder

@@ -1,6 +1,6 @@
-#include "tests/support/colour/csc1_table_encoder.h"
+#include "tools/format_writers/colour_tables/csc1_table_encoder.h"
 
-#include "tests/support/colour/bit_writer.h"
+#include "tools/format_writers/colour_tables/bit_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@ void put_be16(std::vector<std::uint8_t>& out, std::uint16_t v) {
 std::vector<std::uint8_t> encode_packed(const Csc1TableContent& content, unsigned bits) {
     const std::size_t group = bits == 12 ? 2 : bits == 10 ? 4 : 1;
     const std::size_t n = content.grid.size();
-    test_support::BitWriter out;
+    colour_tables::BitWriter out;
     for (std::size_t first = 0; first < n; first += group) {
         const std::size_t start = out.bit_count();
         const std::size_t last = std::min(n, first + group);
@@ -40,7 +40,7 @@ std::vector<std::uint8_t> encode_packed(const Csc1TableContent& content, unsigne
 
 // Per channel: 8 raw bits for node 0, then for every further node the
 // difference d = previous - value in its shortest class.
-void encode_differences(const Csc1TableContent& content, test_support::BitWriter& out) {
+void encode_differences(const Csc1TableContent& content, colour_tables::BitWriter& out) {
     for (unsigned channel = 0; channel < 3; ++channel) {
         int previous = content.grid[0][channel] >> 8;
         out.write(static_cast<std::uint32_t>(previous), 8);
@@ -104,7 +104,7 @@ std::vector<std::uint8_t> csc1_encode_table(const Csc1TableContent& content) {
         }
     }
     if (content.encoding == 7) {
-        test_support::BitWriter stream;
+        colour_tables::BitWriter stream;
         encode_differences(content, stream);
         out.insert(out.end(), stream.bytes().begin(), stream.bytes().end());
     } else {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace test_support {
+namespace colour_tables {
 
 // One named table of a table container. The name is stored in a 32-byte
 // field: up to 31 characters with a terminating NUL, 32 without one.
@@ -34,4 +34,4 @@ std::vector<std::uint8_t> build_table_container(const TableContainerLayout& layo
 // A valid container of the given named tables.
 std::vector<std::uint8_t> build_table_container(std::vector<TableContainerEntryLayout> entries);
 
-} // namespace test_support
+} // namespace colour_tables

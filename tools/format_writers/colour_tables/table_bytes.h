@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace test_support {
+namespace colour_tables {
 
-// Big-endian numbers written into fixture byte vectors.
+// Big-endian numbers written into table byte vectors.
 inline void put_be16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) {
     bytes.at(at) = static_cast<std::uint8_t>(value >> 8);
     bytes.at(at + 1) = static_cast<std::uint8_t>(value);
@@ -32,4 +32,4 @@ inline std::array<std::uint16_t, 16> evenly_spaced_axis() {
     return axis;
 }
 
-} // namespace test_support
+} // namespace colour_tables

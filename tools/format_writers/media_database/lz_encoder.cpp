@@ -1,10 +1,10 @@
-#include "tests/support/media_database/lz_test_encoder.h"
+#include "tools/format_writers/media_database/lz_encoder.h"
 
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
 
-namespace media_db_fixture {
+namespace media_db_builder {
 
 namespace {
 
@@ -223,4 +223,4 @@ std::vector<std::uint8_t> lz_compress(std::span<const std::uint8_t> data) {
     return writer.code();
 }
 
-} // namespace media_db_fixture
+} // namespace media_db_builder

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace test_support {
+namespace colour_tables {
 
 // Appends bit fields most significant bit first, as the compressed table
 // streams hold them.
@@ -20,4 +20,4 @@ class BitWriter {
     std::size_t bit_count_ = 0;
 };
 
-} // namespace test_support
+} // namespace colour_tables

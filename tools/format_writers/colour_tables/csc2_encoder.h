@@ -1,13 +1,13 @@
 #pragma once
 
-#include "tests/support/colour/fixture_bytes.h"
+#include "tools/format_writers/colour_tables/table_bytes.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace test_support {
+namespace colour_tables {
 
 inline constexpr std::size_t csc2_node_count = 4096;
 
@@ -48,4 +48,4 @@ std::vector<std::uint8_t> encode_csc2_with_stream(const Csc2Layout& layout,
 std::vector<std::vector<std::uint16_t>> sample_csc2_channels(std::size_t count, std::uint16_t limit,
                                                              std::uint32_t seed);
 
-} // namespace test_support
+} // namespace colour_tables

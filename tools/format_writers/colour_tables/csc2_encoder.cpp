@@ -1,13 +1,13 @@
-#include "tests/support/colour/csc2_encoder.h"
+#include "tools/format_writers/colour_tables/csc2_encoder.h"
 
-#include "tests/support/colour/bit_writer.h"
-#include "tests/support/colour/fixture_bytes.h"
+#include "tools/format_writers/colour_tables/bit_writer.h"
+#include "tools/format_writers/colour_tables/table_bytes.h"
 
 #include <algorithm>
 #include <random>
 #include <stdexcept>
 
-namespace test_support {
+namespace colour_tables {
 
 namespace {
 
@@ -144,4 +144,4 @@ std::vector<std::vector<std::uint16_t>> sample_csc2_channels(std::size_t count, 
     return channels;
 }
 
-} // namespace test_support
+} // namespace colour_tables

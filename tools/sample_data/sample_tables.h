@@ -6,7 +6,7 @@
 // The colour tables of the sample media databases: for every table section a
 // table container holding each named table that page start may extract from
 // it, in the formats the colour library reads.
-namespace media_db_fixture {
+namespace sample_data {
 
 enum class SampleTables {
     // Conversion tables that make plausible printed colour and grey, device
@@ -29,4 +29,4 @@ int sample_table_entry_count(int slot, int media);
 std::vector<std::uint8_t> sample_table_container(int model, int slot, int entry, int owner,
                                                  SampleTables tables);
 
-} // namespace media_db_fixture
+} // namespace sample_data

@@ -1,10 +1,10 @@
-#include "tests/support/colour/table_container_builder.h"
+#include "tools/format_writers/colour_tables/table_container_builder.h"
 
-#include "tests/support/colour/fixture_bytes.h"
+#include "tools/format_writers/colour_tables/table_bytes.h"
 
 #include <algorithm>
 
-namespace test_support {
+namespace colour_tables {
 
 namespace {
 
@@ -50,4 +50,4 @@ std::vector<std::uint8_t> build_table_container(std::vector<TableContainerEntryL
     return build_table_container(layout);
 }
 
-} // namespace test_support
+} // namespace colour_tables

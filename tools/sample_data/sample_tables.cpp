@@ -1,21 +1,21 @@
-#include "tests/support/media_database/sample_tables.h"
+#include "tools/sample_data/sample_tables.h"
 
-#include "tests/support/colour/csc1_table_encoder.h"
-#include "tests/support/colour/csc2_encoder.h"
-#include "tests/support/colour/fixture_bytes.h"
-#include "tests/support/colour/level_table_builder.h"
-#include "tests/support/colour/table_container_builder.h"
+#include "tools/format_writers/colour_tables/csc1_table_encoder.h"
+#include "tools/format_writers/colour_tables/csc2_encoder.h"
+#include "tools/format_writers/colour_tables/level_table_builder.h"
+#include "tools/format_writers/colour_tables/table_bytes.h"
+#include "tools/format_writers/colour_tables/table_container_builder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
-namespace media_db_fixture {
+namespace sample_data {
 
 namespace {
 
-using test_support::TableContainerEntryLayout;
+using colour_tables::TableContainerEntryLayout;
 using Bytes = std::vector<std::uint8_t>;
 
 // What sets one container apart from every other: the model, the section,
@@ -92,10 +92,10 @@ Bytes conversion_table(const Rendering& rendering, const Variant& variant) {
 // black, 12 bits each: grey component replaced by black as far as the table
 // says, inks shaped by a tone curve.
 Bytes device_table(double black_share, bool black_only, const Variant& variant) {
-    test_support::Csc2Layout layout;
+    colour_tables::Csc2Layout layout;
     layout.table_id = static_cast<std::uint8_t>(0x30 + variant.entry % 7);
     layout.trailer_value = 0x00010000u + static_cast<std::uint32_t>(variant.model);
-    layout.channels.assign(4, std::vector<std::uint16_t>(test_support::csc2_node_count));
+    layout.channels.assign(4, std::vector<std::uint16_t>(colour_tables::csc2_node_count));
     const double gamma = 1.2 + 0.3 * variant.shade();
     std::size_t node = 0;
     for (int i = 0; i < 16; ++i) {
@@ -115,12 +115,12 @@ Bytes device_table(double black_share, bool black_only, const Variant& variant) 
             }
         }
     }
-    return test_support::encode_csc2(layout);
+    return colour_tables::encode_csc2(layout);
 }
 
 // Output levels of four inks along the grey axis.
 Bytes level_table(double strength, const Variant& variant) {
-    test_support::LevelTableLayout layout = test_support::level_table_layout(4);
+    colour_tables::LevelTableLayout layout = colour_tables::level_table_layout(4);
     layout.table_id = static_cast<std::uint8_t>(0x50 + variant.entry % 9);
     for (auto& samples : layout.samples) {
         for (std::size_t j = 0; j < samples.size(); ++j) {
@@ -128,7 +128,7 @@ Bytes level_table(double strength, const Variant& variant) {
             samples[j] = static_cast<std::uint16_t>(std::lround(4095.0 * strength * level));
         }
     }
-    return test_support::build_level_table(layout);
+    return colour_tables::build_level_table(layout);
 }
 
 // A table the colour library passes on as it stands: a four-character tag,
@@ -139,13 +139,13 @@ Bytes curve_table(const char* tag, std::size_t count, const Variant& variant) {
     bytes.resize(16 + 2 * count);
     const int identity[] = {variant.model, variant.slot, variant.entry, variant.owner};
     for (std::size_t i = 0; i < 4; ++i) {
-        test_support::put_be16(bytes, 4 + 2 * i, static_cast<std::uint16_t>(identity[i]));
+        colour_tables::put_be16(bytes, 4 + 2 * i, static_cast<std::uint16_t>(identity[i]));
     }
-    test_support::put_be32(bytes, 12, static_cast<std::uint32_t>(count));
+    colour_tables::put_be32(bytes, 12, static_cast<std::uint32_t>(count));
     const double gamma = 0.8 + 0.4 * variant.shade();
     for (std::size_t i = 0; i < count; ++i) {
         const double x = static_cast<double>(i) / static_cast<double>(count - 1);
-        test_support::put_be16(bytes, 16 + 2 * i, to16(std::pow(x, gamma)));
+        colour_tables::put_be16(bytes, 16 + 2 * i, to16(std::pow(x, gamma)));
     }
     return bytes;
 }
@@ -158,7 +158,7 @@ TableContainerEntryLayout named(const char* name, Bytes table) {
 }
 
 Bytes container(std::vector<TableContainerEntryLayout> tables) {
-    return test_support::build_table_container(std::move(tables));
+    return colour_tables::build_table_container(std::move(tables));
 }
 
 Bytes conversion_container(const Variant& variant, SampleTables tables) {
@@ -231,4 +231,4 @@ std::vector<std::uint8_t> sample_table_container(int model, int slot, int entry,
     }
 }
 
-} // namespace media_db_fixture
+} // namespace sample_data

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace media_db_fixture {
+namespace media_db_builder {
 
 // Writes compressed table code token by token, so that every token form can
 // be tested by hand. Flag and field bits go LSB first into 16-bit words that
@@ -42,4 +42,4 @@ class LzTokenWriter {
 // full distance range; the decoder must return exactly `data` from it.
 std::vector<std::uint8_t> lz_compress(std::span<const std::uint8_t> data);
 
-} // namespace media_db_fixture
+} // namespace media_db_builder

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-// Writes conversion table files ("csc1") from plain content, for tests and
-// benchmarks. Written from the file format alone, independently of the
-// library that reads it.
+// Writes conversion table files ("csc1") from plain content, for the sample
+// data, tests and benchmarks. Written from the file format alone,
+// independently of the library that reads it.
 
 using Csc1Rgb16 = std::array<std::uint16_t, 3>;
 

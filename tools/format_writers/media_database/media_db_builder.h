@@ -9,7 +9,7 @@
 
 // Builds media database files byte by byte for tests and sample data. Every
 // field left alone stays 0; the defaults make the smallest file that loads.
-namespace media_db_fixture {
+namespace media_db_builder {
 
 // The print parameters and table entry numbers of one print mode and level.
 struct LevelFields {
@@ -101,7 +101,7 @@ struct TableEntry {
     // and the code.
     static TableEntry compressed(std::uint32_t unpacked_size, std::vector<std::uint8_t> code,
                                  std::uint16_t skipped = 0);
-    // A table container compressed by the test encoder.
+    // A table container compressed by lz_compress (lz_encoder.h).
     static TableEntry packed(const std::vector<std::uint8_t>& container);
     // Any length word with any bytes, for damaged entries.
     static TableEntry raw(std::uint32_t length_word, std::vector<std::uint8_t> data);
@@ -194,4 +194,4 @@ std::uint32_t priority_entry_offset(std::size_t entry);
 std::uint32_t level_params_offset(std::size_t entry, unsigned mode, unsigned level);
 std::uint32_t level_tables_offset(std::size_t entry, unsigned mode, unsigned level);
 
-} // namespace media_db_fixture
+} // namespace media_db_builder
