@@ -7,6 +7,7 @@
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tools/command_line/command_line.h"
+#include "tools/output_files/before_use.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -361,6 +362,40 @@ TEST_F(WholeFileTest, ANameOfAnOpenDescriptorIsWrittenThroughItAsItStands) {
         ::close(descriptor);
         EXPECT_EQ(test_support::read_file(log), "earlier\npicture");
     }
+    EXPECT_THAT(partials(), testing::IsEmpty());
+}
+
+// The file the test control puts in a stream's place.
+fs::path g_replacement;
+
+void replace_the_stream(int folder, const char* name) noexcept {
+    ::renameat(AT_FDCWD, g_replacement.c_str(), folder, name);
+}
+
+// What stands at a stream's name is opened without being cut short, and
+// written only when it is the stream that was judged: a file put in the
+// pipe's place between the judgement and the opening (the step the test
+// control reaches, without timing) keeps its bytes, and the name is refused.
+TEST_F(WholeFileTest, WhatIsPutAtAStreamsNameBeforeItIsOpenedIsLeftWhole) {
+    ASSERT_EQ(::mkfifo(page_.c_str(), 0600), 0);
+    const int reader = ::open(page_.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    g_replacement = folder_.path() / "theirs.png";
+    test_support::write_file(g_replacement, "theirs");
+    output_files::call_before_use(replace_the_stream);
+    {
+        WholeFile file(page_);
+        file.write("picture", 7);
+        EXPECT_FALSE(file.commit());
+        EXPECT_EQ(file.error(), EPERM);
+        EXPECT_EQ(file.failure(), "cannot write " + command_line::quoted(page_) +
+                                      ": something else was put at it while it was opened; it is "
+                                      "neither written into nor cut short");
+    }
+    output_files::call_before_use(nullptr);
+    EXPECT_EQ(test_support::read_file(page_), "theirs");
+    expect_received(reader, "");
+    ::close(reader);
     EXPECT_THAT(partials(), testing::IsEmpty());
 }
 
