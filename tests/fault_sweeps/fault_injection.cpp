@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <iconv.h>
 #include <new>
 #include <sys/types.h>
@@ -273,6 +274,21 @@ int fclose(FILE* stream) {
     const bool failed = fault_injection::fails_on(stream, Operation::write);
     const int closed = next(stream);
     return failed ? EOF : closed;
+}
+
+// In a run forked by fork_runs no folder is removed: the process that goes
+// on from the fork may hold it open, and a folder that is gone cannot be put
+// back with the same inode. The removal fails there as that of a mount
+// point does, and the process that forked the run undoes the rest of what
+// the run left.
+int unlinkat(int folder, const char* name, int flags) {
+    using Unlinkat = int (*)(int, const char*, int);
+    static const Unlinkat next = fault_injection::next_definition<Unlinkat>("unlinkat");
+    if ((flags & AT_REMOVEDIR) != 0 && fault_injection::g_forked_at != 0) {
+        errno = EBUSY;
+        return -1;
+    }
+    return next(folder, name, flags);
 }
 
 int fsync(int descriptor) {

@@ -10,7 +10,10 @@
 // fread, fgetc, fwrite, fflush, fclose, fsync) with versions that pass
 // through to the real ones until they are told to fail one, and asks the
 // imaging stand-in to put the pixel memory of its images to the same test.
-// Operations on the standard streams are never counted or failed.
+// Operations on the standard streams are never counted or failed. In a run
+// forked by fork_runs, the removal of a folder (unlinkat) fails as that of
+// a mount point does, so that the folders the process that goes on holds
+// open are still there when it has put back what the run changed.
 namespace fault_injection {
 
 enum class Fault {

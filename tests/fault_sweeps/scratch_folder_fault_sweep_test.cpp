@@ -4,6 +4,7 @@
 // and never ends the process.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "tests/support/platform/child_process.h"
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tools/output_files/descriptor.h"
 #include "tools/plot/scratch_folder.h"
 
 namespace {
@@ -27,6 +29,9 @@ enum Removal { removed = 0, out_of_memory = 1, no_such_allocation = 2 };
 TEST(ScratchFolderFaultSweep, EachFailedAllocationFailsTheRemovalOfEndedPlotsFolders) {
     const test_support::TempFolder folder;
     const fs::path ended[] = {folder.path() / "plot-AAAAAA", folder.path() / "plot-BBBBBB"};
+    const output_files::Descriptor base(
+        ::open(folder.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(base.valid());
     int failures = 0;
     for (std::uint64_t n = 1;; ++n) {
         SCOPED_TRACE(testing::Message() << "allocation " << n);
@@ -40,7 +45,7 @@ TEST(ScratchFolderFaultSweep, EachFailedAllocationFailsTheRemovalOfEndedPlotsFol
                 fault_injection::fail_nth(fault_injection::Fault::allocation, n);
                 Removal removal = removed;
                 try {
-                    plot::remove_ended_scratch_folders(folder.path());
+                    plot::remove_ended_scratch_folders(base.get());
                 } catch (const std::bad_alloc&) {
                     removal = out_of_memory;
                 }

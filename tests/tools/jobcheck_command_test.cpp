@@ -306,11 +306,15 @@ TEST_F(JobcheckCommand, AReportThatCannotBeWrittenFailsTheCommand) {
 
 // A picture named as a stream, as a shell user names one, goes into that
 // stream: the standard output on a file, after or before the report there
-// (/dev/fd/1; /dev/stdout is the same link), bash's process substitution, a
-// pipe to another command, or another open file of the command, after what
-// it held where the shell opened it to append (/dev/stderr, /dev/fd/3).
+// (fd/1), bash's process substitution, a pipe to another command, or another
+// open file of the command, after what it held where the shell opened it to
+// append (stderr, fd/3). The links fd and stderr are the test's own, and
+// stand in for /dev/fd and /dev/stderr, which a command that replaced them
+// would take from the whole machine.
 TEST_F(JobcheckCommand, APictureNamedAsAStreamIsWrittenToIt) {
     const std::string job = job_file(test_support::sample_grey_stream());
+    std::filesystem::create_symlink("/proc/self/fd", path("fd"));
+    std::filesystem::create_symlink("/proc/self/fd/2", path("stderr"));
     const auto run_script = [&](const std::string& script) {
         const std::string file = path("script.sh");
         test_support::write_file(file, script);
@@ -325,7 +329,7 @@ TEST_F(JobcheckCommand, APictureNamedAsAStreamIsWrittenToIt) {
     const std::string report = test_support::read_file(path("report.txt"));
     ASSERT_THAT(picture, testing::StartsWith("\x89PNG"));
 
-    EXPECT_EQ(run_script(command + " --png /dev/fd/1 > '" + path("both.txt") + "'"),
+    EXPECT_EQ(run_script(command + " --png '" + path("fd") + "/1' > '" + path("both.txt") + "'"),
               jobcheck::exit_valid);
     EXPECT_THAT(test_support::read_file(path("both.txt")),
                 testing::AnyOf(report + picture, picture + report));
@@ -336,22 +340,163 @@ TEST_F(JobcheckCommand, APictureNamedAsAStreamIsWrittenToIt) {
     EXPECT_EQ(test_support::read_file(path("report.txt")), report);
 
     const struct {
-        const char* name;
+        std::string name;
         const char* redirection;
         const char* held;
     } open_files[] = {
-        {"/dev/stderr", "2>>", "log\n"},
-        {"/dev/fd/3", "3>>", "log\n"},
-        {"/dev/fd/3", "3>", ""},
+        {path("stderr"), "2>>", "log\n"},
+        {path("fd") + "/3", "3>>", "log\n"},
+        {path("fd") + "/3", "3>", ""},
     };
     for (const auto& c : open_files) {
-        SCOPED_TRACE(std::string(c.name) + " " + c.redirection);
+        SCOPED_TRACE(c.name + " " + c.redirection);
         test_support::write_file(path("log.txt"), "log\n");
-        EXPECT_EQ(run_script(command + " --png " + c.name + " > '" + path("report.txt") + "' " +
+        EXPECT_EQ(run_script(command + " --png '" + c.name + "' > '" + path("report.txt") + "' " +
                              c.redirection + "'" + path("log.txt") + "'"),
                   jobcheck::exit_valid);
         EXPECT_EQ(test_support::read_file(path("log.txt")), c.held + picture);
     }
+    for (const char* link : {"fd", "stderr"}) {
+        EXPECT_TRUE(std::filesystem::is_symlink(path(link))) << link;
+    }
+}
+
+// A name that leads into the command's own list of open files where no
+// descriptor is open (the standard output or error closed, or a number not
+// open) is refused with exit status 2, naming the descriptor, and never
+// replaced; so is one of a descriptor open for reading only. The links are
+// the test's own, standing in for /dev/stdout, /dev/stderr and /dev/fd.
+TEST_F(JobcheckCommand, ANameOfADescriptorNotOpenForWritingIsRefusedNotReplaced) {
+    const std::string job = job_file(test_support::sample_grey_stream());
+    std::filesystem::create_symlink("/proc/self/fd/1", path("stdout"));
+    std::filesystem::create_symlink("/proc/self/fd/2", path("stderr"));
+    std::filesystem::create_symlink("/proc/self/fd", path("fd"));
+    const std::string not_open = " of the command, which is not open; it is not replaced";
+    const struct {
+        std::string name;
+        std::string redirection;
+        // The line's reason; empty where the error output is closed.
+        std::string reason;
+    } cases[] = {
+        {path("stdout"), ">&-", "it leads to descriptor 1" + not_open},
+        {path("stderr"), "2>&-", ""},
+        {path("fd") + "/900", "", "it leads to descriptor 900" + not_open},
+        {path("fd") + "/0", "< '" + job + "'",
+         "it leads to descriptor 0 of the command, which is not open for writing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " " + c.redirection);
+        const std::string script = path("script.sh");
+        test_support::write_file(script, "\"" JOBCHECK_COMMAND "\" '" + job + "' --png '" + c.name +
+                                             "' > '" + path("report.txt") + "' 2> '" +
+                                             path("err.txt") + "' " + c.redirection);
+        const int status = std::system(("bash '" + script + "'").c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == jobcheck::exit_failure) << status;
+        if (!c.reason.empty()) {
+            EXPECT_THAT(test_support::read_file(path("err.txt")),
+                        HasSubstr("jobcheck: cannot write \"" + c.name + "\": " + c.reason + "\n"));
+        }
+    }
+    for (const char* link : {"stdout", "stderr", "fd"}) {
+        EXPECT_TRUE(std::filesystem::is_symlink(path(link))) << link;
+    }
+}
+
+// A name through another process's list of open files (the shell's
+// /proc/PID/fd/3) that leads to a file the command holds open too is written
+// through the command's own descriptor, after what the file held; one that
+// the command does not hold, or holds for reading only, is refused, and the
+// file is not cut short.
+TEST_F(JobcheckCommand, ANameThroughAnotherProcesssOpenFilesIsWrittenOnlyAsTheCommandHoldsIt) {
+    const std::string job = job_file(test_support::sample_grey_stream());
+    test_support::write_file(path("page.png"), "");
+    const std::string log = path("log.txt");
+    const struct {
+        std::string redirection;
+        int status;
+        // The reason of the refusal; empty when the picture is written.
+        std::string reason;
+    } cases[] = {
+        {"", jobcheck::exit_valid, ""},
+        {"3>&-", jobcheck::exit_failure,
+         "it leads through another process's open files to \"" + log +
+             "\", a file the command does not hold open; it is not cut short\n"},
+        {"3< '" + log + "'", jobcheck::exit_failure,
+         "it leads to descriptor 3 of the command, which is not open for writing\n"},
+    };
+    std::string picture;
+    ASSERT_EQ(run({job, "--png", path("page.png")}), jobcheck::exit_valid);
+    picture = test_support::read_file(path("page.png"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.redirection);
+        test_support::write_file(log, "log\n");
+        const std::string script = path("script.sh");
+        test_support::write_file(script, "exec 3>>'" + log + "'; \"" JOBCHECK_COMMAND "\" '" + job +
+                                             "' --png /proc/$$/fd/3 > '" + path("report.txt") +
+                                             "' 2> '" + path("err.txt") + "' " + c.redirection);
+        const int status = std::system(("bash '" + script + "'").c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status;
+        EXPECT_EQ(test_support::read_file(log), "log\n" + (c.reason.empty() ? picture : ""));
+        if (!c.reason.empty()) {
+            EXPECT_THAT(test_support::read_file(path("err.txt")), testing::EndsWith(c.reason));
+        }
+    }
+}
+
+// Every folder and link on an output name's path is judged as the plot
+// judges its output folder's path: another user's link on the way, whether
+// it leads to a folder of the user's own or to one anyone may write in, and
+// another user's folder that holds the name, are refused with a line that
+// names them, and nothing is written there. Giving a link or a folder away
+// takes root.
+TEST_F(JobcheckCommand, EveryFolderAndLinkOnAnOutputNamesPathIsJudged) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only a privileged user can give a link away";
+    }
+    namespace fs = std::filesystem;
+    const fs::path shared = path("shared");
+    const fs::path docs = path("docs");
+    const fs::path catcher = path("catch");
+    const fs::path others = path("others");
+    for (const fs::path& folder : {shared, docs, catcher, others}) {
+        fs::create_directory(folder);
+    }
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(catcher.c_str(), 0777), 0);
+    test_support::write_file((docs / "x.png").string(), "precious");
+    fs::create_directory_symlink(docs, shared / "to-docs");
+    fs::create_directory_symlink(catcher, shared / "to-catch");
+    for (const fs::path& theirs : {catcher, others, shared / "to-docs", shared / "to-catch"}) {
+        ASSERT_EQ(::lchown(theirs.c_str(), test_support::other_user, test_support::other_user), 0);
+    }
+    const auto link_of_another_user = [](const fs::path& link) {
+        return "it passes through \"" + link.string() +
+               "\", which is a link of another user (owner \"nobody\", mode 0777), who could "
+               "change where it leads";
+    };
+    const std::string job = job_file(test_support::sample_grey_stream());
+    const struct {
+        const char* option;
+        fs::path name;
+        std::string reason;
+    } cases[] = {
+        {"--png", shared / "to-docs" / "x.png", link_of_another_user(shared / "to-docs")},
+        {"--stream-out", shared / "to-docs" / "x.png", link_of_another_user(shared / "to-docs")},
+        {"--png", shared / "to-catch" / "x.png", link_of_another_user(shared / "to-catch")},
+        {"--png", others / "x.png",
+         "it passes through \"" + others.string() +
+             "\", which belongs to another user (owner \"nobody\", mode 0755), who could plant "
+             "links or swap folders in it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.name.string());
+        EXPECT_EQ(run({job, c.option, c.name.string()}), jobcheck::exit_failure);
+        EXPECT_EQ(err_.str(), "jobcheck: cannot write \"" + c.name.string() + "\": " + c.reason +
+                                  "; nothing is written there\n");
+    }
+    EXPECT_EQ(test_support::read_file((docs / "x.png").string()), "precious");
+    EXPECT_TRUE(fs::is_empty(catcher));
+    EXPECT_TRUE(fs::is_empty(others));
 }
 
 // Another user's pipe at the name in a folder others may write in (such as

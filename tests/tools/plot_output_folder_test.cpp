@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,15 +16,18 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "tests/support/platform/child_process.h"
 #include "tests/support/platform/file_contents.h"
+#include "tests/support/platform/private_mounts.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tests/support/platform/tmpdir_setting.h"
 #include "tools/command_line/command_line.h"
 #include "tools/jobcheck/decoder/job_decoder.h"
+#include "tools/output_files/before_use.h"
 #include "tools/output_files/private_group.h"
 #include "tools/plot/plot_run.h"
 
@@ -262,6 +266,221 @@ TEST_F(PlotOutputFolder, APathOthersCouldChangeIsRefusedWithTheArguments) {
             EXPECT_TRUE(folder == sticky || fs::is_empty(folder)) << folder;
         }
         EXPECT_FALSE(fs::exists(folder_.path() / "out"));
+    }
+}
+
+// What the test control puts at the name "aout" when it is about to be made
+// or opened: another user's link to the folder, or another user's folder
+// that anyone may write in.
+enum class Planted { link, folder };
+Planted g_planted = Planted::link;
+fs::path g_link_target;
+
+void plant_at_aout(int folder, const char* name) noexcept {
+    if (std::string_view(name) != "aout") {
+        return;
+    }
+    if (g_planted == Planted::link) {
+        ::symlinkat(g_link_target.c_str(), folder, name);
+    } else if (::mkdirat(folder, name, 0777) == 0) {
+        ::fchmodat(folder, name, 0777, 0);
+    }
+    ::fchownat(folder, name, test_support::other_user, test_support::other_user,
+               AT_SYMLINK_NOFOLLOW);
+}
+
+// Another user's link or folder put at a name of the output folder's path
+// that was not there, between the judgement of the folder above it and the
+// making of the name (the step the test control reaches, without timing),
+// is judged as found: the plot refuses it with exit status 2, and nothing is
+// made through it or anywhere else. Giving a link or a folder away takes
+// root.
+TEST_F(PlotOutputFolder, WhatIsPutAtAMissingNameBeforeItIsMadeIsJudgedAsFound) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only a privileged user can give a link away";
+    }
+    const fs::path shared = folder_.path() / "shared";
+    const fs::path catcher = folder_.path() / "catch";
+    for (const auto& [folder, mode] : {std::pair{shared, 01777}, {catcher, 0777}}) {
+        fs::create_directory(folder);
+        ASSERT_EQ(::chmod(folder.c_str(), static_cast<mode_t>(mode)), 0);
+    }
+    ASSERT_EQ(::chown(catcher.c_str(), test_support::other_user, test_support::other_user), 0);
+    g_link_target = catcher;
+    const fs::path aout = shared / "aout";
+    const fs::path output = aout / "sub";
+    const struct {
+        Planted planted;
+        std::string why;
+    } cases[] = {
+        {Planted::link, "is a link of another user (owner \"nobody\", mode 0777), who could "
+                        "change where it leads"},
+        {Planted::folder, "belongs to another user (owner \"nobody\", mode 0777), who could plant "
+                          "links or swap folders in it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(aout);
+        g_planted = c.planted;
+        out_.str("");
+        err_.str("");
+        output_files::call_before_use(plant_at_aout);
+        const int status =
+            plot::run_plot_command({"--output", output.string(), "--paper", "20x20"}, out_, err_);
+        output_files::call_before_use(nullptr);
+        EXPECT_EQ(status, command_line::exit_usage);
+        EXPECT_EQ(err_.str(), "plot: the output folder " + command_line::quoted(output) +
+                                  " passes through " + command_line::quoted(aout) + ", which " +
+                                  c.why + "\n");
+        EXPECT_TRUE(fs::exists(fs::symlink_status(aout))) << "nothing was planted";
+        EXPECT_TRUE(fs::is_empty(catcher));
+        EXPECT_TRUE(fs::is_symlink(aout) || fs::is_empty(aout));
+    }
+}
+
+// The folder the test control makes at the name of a missing TMPDIR, as
+// another user could once it was judged: one anyone may write in.
+fs::path g_missing_tmpdir;
+
+void plant_tmpdir(int, const char*) noexcept {
+    if (::mkdir(g_missing_tmpdir.c_str(), 0777) == 0) {
+        ::chmod(g_missing_tmpdir.c_str(), 0777);
+        ::chown(g_missing_tmpdir.c_str(), test_support::other_user, test_support::other_user);
+    }
+}
+
+// A TMPDIR that is not there when it is judged is not looked up again: what
+// another user puts at its name afterwards (at any step the test control
+// reaches) gets no scratch folder, and the plot fails with the line that
+// the temporary folder is not there. Giving a folder away takes root.
+TEST_F(PlotOutputFolder, ATmpdirMissingWhenJudgedIsNotTakenLater) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only a privileged user can give a folder away";
+    }
+    const fs::path shared = folder_.path() / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    g_missing_tmpdir = shared / "tmp";
+    const test_support::TmpdirSetting tmpdir(g_missing_tmpdir);
+    output_files::call_before_use(plant_tmpdir);
+    const int status = run({});
+    output_files::call_before_use(nullptr);
+    EXPECT_EQ(status, plot::exit_plot_failed);
+    EXPECT_EQ(err_.str(),
+              "plot: cannot make a folder in which to check the arguments in the temporary "
+              "folder " +
+                  command_line::quoted(g_missing_tmpdir) +
+                  " (from TMPDIR): No such file or directory\n");
+    EXPECT_TRUE(!fs::exists(g_missing_tmpdir) || fs::is_empty(g_missing_tmpdir));
+    EXPECT_FALSE(fs::exists(output()));
+}
+
+// An output folder named through the system's process files, as the current
+// folder (/proc/self/cwd) or an open folder (/dev/fd/3), is walked along the
+// path it stands for: one inside a folder the user cannot examine (another
+// user's, closed after the user went in) is refused as on any other path,
+// and nothing is written in it. The user is played by another user in a
+// child process, which takes root.
+TEST_F(PlotOutputFolder, AFolderNamedThroughTheProcessFilesIsJudgedByItsPath) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only a privileged user can play another user";
+    }
+    const fs::path closed = folder_.path() / "closed";
+    const fs::path inside = closed / "inside";
+    fs::create_directories(inside);
+    ASSERT_EQ(::chown(inside.c_str(), test_support::other_user, test_support::other_user), 0);
+    ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(folder_.path().c_str(), 0711), 0);
+    const std::string said = folder_.file("said.txt");
+    for (const std::string name : {"/proc/self/cwd", "/dev/fd/3"}) {
+        SCOPED_TRACE(name);
+        test_support::write_file(said, "");
+        ASSERT_EQ(::chown(said.c_str(), test_support::other_user, test_support::other_user), 0);
+        const test_support::ChildEnd end = test_support::run_in_child(
+            [&] {
+                const int folder = ::open(inside.c_str(), O_RDONLY | O_DIRECTORY);
+                if (::chdir(inside.c_str()) != 0 || folder < 0 || ::dup2(folder, 3) != 3 ||
+                    !test_support::become_other_user()) {
+                    return 100;
+                }
+                std::ostringstream out;
+                std::ostringstream err;
+                const int status =
+                    plot::run_plot_command({"--output", name, "--paper", "20x20"}, out, err);
+                test_support::write_file(said, err.str());
+                return status;
+            },
+            std::chrono::seconds(60));
+        EXPECT_TRUE(test_support::exited_with(end, command_line::exit_usage)) << end.status;
+        EXPECT_EQ(test_support::read_file(said),
+                  "plot: --output: \"" + name + "\" cannot be examined: " +
+                      command_line::quoted(inside) + ": Permission denied\n");
+        EXPECT_TRUE(fs::is_empty(inside));
+    }
+}
+
+// The user's private group is judged by the account and group databases as
+// the system reads them, here stand-ins of the test's own mounted over the
+// machine's in a child process: root's group 0 is root's private group, so
+// that a folder root:root 0775 above the output folder is accepted, until
+// another account has group 0 as its primary group, or a second group entry
+// of number 0 lists another user; such a folder is then refused with the
+// arguments. Mounting takes root.
+TEST_F(PlotOutputFolder, EveryAccountAndGroupEntryOfThePrivateGroupCounts) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only a privileged user can mount stand-ins of the databases";
+    }
+    const fs::path grouped = folder_.path() / "grouped";
+    fs::create_directory(grouped);
+    ASSERT_EQ(::chown(grouped.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(grouped.c_str(), 0775), 0);
+    const std::string accounts = "root:x:0:0:root:/root:/bin/sh\n"
+                                 "nobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\n";
+    const std::string groups = "root:x:0:\nnogroup:x:65534:\n";
+    const std::string refusal =
+        "plot: --output: " + command_line::quoted(grouped / "out") + " passes through " +
+        command_line::quoted(grouped) +
+        ", which may be written in by the group \"root\", which is not the user's private "
+        "group (owner \"root\", mode 0775), so its members could plant links or swap folders "
+        "in it\n";
+    const struct {
+        const char* what;
+        std::string accounts;
+        std::string groups;
+        int status;
+        std::string said;
+    } cases[] = {
+        {"root's own", accounts, groups, plot::exit_plotted, ""},
+        {"another account's primary group", accounts + "operator:x:37:0::/:/usr/sbin/nologin\n",
+         groups, command_line::exit_usage, refusal},
+        {"a second entry of the number", accounts, groups + "wheel:x:0:nobody\n",
+         command_line::exit_usage, refusal},
+    };
+    const fs::path passwd = folder_.path() / "passwd";
+    const fs::path group = folder_.path() / "group";
+    const std::string said = folder_.file("said.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(grouped / "out");
+        test_support::write_file(passwd.string(), c.accounts);
+        test_support::write_file(group.string(), c.groups);
+        test_support::write_file(said, "");
+        const test_support::ChildEnd end = test_support::run_with_stand_ins(
+            {{"/etc/passwd", passwd}, {"/etc/group", group}},
+            [&] {
+                std::ostringstream out;
+                std::ostringstream err;
+                const int status = plot::run_plot_command(
+                    {"--output", (grouped / "out").string(), "--paper", "20x20"}, out, err);
+                test_support::write_file(said, err.str());
+                return status;
+            },
+            std::chrono::seconds(120));
+        if (test_support::exited_with(end, test_support::no_private_mounts)) {
+            GTEST_SKIP() << "no mounts of its own for a child process";
+        }
+        EXPECT_TRUE(test_support::exited_with(end, c.status)) << end.status;
+        EXPECT_EQ(test_support::read_file(said), c.said);
     }
 }
 

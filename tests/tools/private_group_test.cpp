@@ -20,20 +20,35 @@ TEST(PrivateGroup, IsTheUsersOwnNamedAsTheUserWithNoOneElseInIt) {
     const struct {
         const char* what;
         gid_t group;
-        GroupEntry entry;
+        std::vector<GroupEntry> entries;
         std::vector<Account> accounts;
         bool private_group;
     } cases[] = {
-        {"alice's own", 1000, {"alice", {}}, {alice, bob}, true},
-        {"alice's own, listing her", 1000, {"alice", {"alice"}}, {alice, bob}, true},
-        {"alice's own, her name also of an alias", 1000, {"alice", {}}, {alice, alias, bob}, true},
-        {"named otherwise", 1000, {"staff", {}}, {alice, bob}, false},
-        {"listing bob", 1000, {"alice", {"alice", "bob"}}, {alice, bob}, false},
-        {"carol's primary group too", 1000, {"alice", {}}, {alice, bob, carol_in_alices}, false},
-        {"not alice's primary group", 1001, {"alice", {}}, {alice}, false},
+        {"alice's own", 1000, {{"alice", {}}}, {alice, bob}, true},
+        {"alice's own, listing her", 1000, {{"alice", {"alice"}}}, {alice, bob}, true},
+        {"alice's own, her name also of an alias",
+         1000,
+         {{"alice", {}}},
+         {alice, alias, bob},
+         true},
+        {"named otherwise", 1000, {{"staff", {}}}, {alice, bob}, false},
+        {"listing bob", 1000, {{"alice", {"alice", "bob"}}}, {alice, bob}, false},
+        {"a second entry of the number listing bob",
+         1000,
+         {{"alice", {}}, {"alice", {"bob"}}},
+         {alice, bob},
+         false},
+        {"a second entry of the number named otherwise",
+         1000,
+         {{"alice", {}}, {"shared", {}}},
+         {alice, bob},
+         false},
+        {"no entry", 1000, {}, {alice, bob}, false},
+        {"carol's primary group too", 1000, {{"alice", {}}}, {alice, bob, carol_in_alices}, false},
+        {"not alice's primary group", 1001, {{"alice", {}}}, {alice}, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(output_files::is_private_group(c.group, alice, c.entry, c.accounts),
+        EXPECT_EQ(output_files::is_private_group(c.group, alice, c.entries, c.accounts),
                   c.private_group)
             << c.what;
     }

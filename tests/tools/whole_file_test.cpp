@@ -7,6 +7,7 @@
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tools/command_line/command_line.h"
+#include "tools/output_files/before_use.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -203,10 +205,13 @@ TEST_F(WholeFileTest, ALinkAtTheNameIsReplacedAndWhatItNamesIsLeftAlone) {
 // its place, and so is one that the name's links lead to when no one but
 // root and the user can have made them: in a folder of theirs that no one
 // else may write in (/dev/fd/N of bash's process substitution), or their
-// own in a sticky folder. A link to one in a folder others may write, or
-// one whose way leads through such a link, is neither followed nor replaced
-// (ELOOP), and another user's link in a sticky folder is refused as what
-// another user has at the name (EPERM).
+// own in a sticky folder. A name in a folder others may write in that is
+// not sticky is refused with nothing written there (EPERM); a link whose way
+// leads through such a folder, or through another user's link, is neither
+// followed nor replaced (ELOOP); and another user's link in a sticky folder
+// is refused as what another user has at the name (EPERM). The device is
+// one of the test's own, made where the test may make one, so that no
+// regression can replace the system's.
 TEST_F(WholeFileTest, AStreamIsWrittenAsItStandsWhereTheNameOrItsTrustedLinksLead) {
     const fs::path fifo = folder_.path() / "stream.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -223,6 +228,8 @@ TEST_F(WholeFileTest, AStreamIsWrittenAsItStandsWhereTheNameOrItsTrustedLinksLea
     fs::create_symlink("/dev/null", open_folder / "null");
     fs::create_symlink(fifo, open_folder / "to-fifo");
     fs::create_symlink(open_folder / "to-fifo", folder_.path() / "through-open");
+    const fs::path device = folder_.path() / "null-device";
+    const bool device_made = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     const fs::path sticky_folder = folder_.path() / "sticky";
     fs::create_directory(sticky_folder);
     ASSERT_EQ(::chmod(sticky_folder.c_str(), 01777), 0);
@@ -232,6 +239,7 @@ TEST_F(WholeFileTest, AStreamIsWrittenAsItStandsWhereTheNameOrItsTrustedLinksLea
     fs::create_symlink(fifo, others_link);
     const bool given_away =
         ::lchown(others_link.c_str(), test_support::other_user, test_support::other_user) == 0;
+    fs::create_symlink(others_link, folder_.path() / "through-others-link");
     const std::string pipe = "fd/" + std::to_string(ends[1]);
 
     // The errno of the refusal; 0 when the stream is written.
@@ -241,20 +249,23 @@ TEST_F(WholeFileTest, AStreamIsWrittenAsItStandsWhereTheNameOrItsTrustedLinksLea
         int refused;
     } cases[] = {
         {fifo, fifo_reader, 0},
-        {"/dev/null", -1, 0},
+        {device, -1, 0},
         {folder_.path() / "null", -1, 0},
         {folder_.path() / "to-fifo", fifo_reader, 0},
         {"/dev/" + pipe, ends[0], 0},
         {folder_.path() / pipe, ends[0], 0},
         {sticky_folder / "to-fifo", fifo_reader, 0},
-        {open_folder / "null", -1, ELOOP},
-        {open_folder / "to-fifo", fifo_reader, ELOOP},
+        {open_folder / "null", -1, EPERM},
+        {open_folder / "to-fifo", fifo_reader, EPERM},
         {folder_.path() / "through-open", fifo_reader, ELOOP},
         {others_link, fifo_reader, EPERM},
+        {folder_.path() / "through-others-link", fifo_reader, ELOOP},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.name == others_link && !given_away) {
+        if ((c.name == device && !device_made) ||
+            ((c.name == others_link || c.name == folder_.path() / "through-others-link") &&
+             !given_away)) {
             continue;
         }
         struct stat before {};
@@ -280,8 +291,7 @@ TEST_F(WholeFileTest, AStreamIsWrittenAsItStandsWhereTheNameOrItsTrustedLinksLea
                                    ": it passes through " + command_line::quoted(open_folder) +
                                    ", which may be written in by anyone (owner "),
                                testing::EndsWith(", mode 0777), so others could plant links or "
-                                                 "swap folders in it; a link that others could "
-                                                 "change is not followed to a stream")));
+                                                 "swap folders in it; nothing is written there")));
     EXPECT_THAT(partials(), testing::IsEmpty());
     EXPECT_THAT(partials(open_folder), testing::IsEmpty());
     EXPECT_THAT(partials(sticky_folder), testing::IsEmpty());
@@ -355,12 +365,47 @@ TEST_F(WholeFileTest, ANameOfAnOpenDescriptorIsWrittenThroughItAsItStands) {
     EXPECT_THAT(partials(), testing::IsEmpty());
 }
 
-// What another user has at the name in a folder others may write in (a
-// sticky one such as /tmp, or one anyone may write in) is refused with a
-// line that names it with its owner and mode: a pipe that user reads gets
-// nothing, and a file or a link stays as it is. So is another user's pipe
-// there that a trusted link of the user's leads to. In a folder no one else
-// may write in, another user's pipe is written as it stands.
+// The file the test control puts in a stream's place.
+fs::path g_replacement;
+
+void replace_the_stream(int folder, const char* name) noexcept {
+    ::renameat(AT_FDCWD, g_replacement.c_str(), folder, name);
+}
+
+// What stands at a stream's name is opened without being cut short, and
+// written only when it is the stream that was judged: a file put in the
+// pipe's place between the judgement and the opening (the step the test
+// control reaches, without timing) keeps its bytes, and the name is refused.
+TEST_F(WholeFileTest, WhatIsPutAtAStreamsNameBeforeItIsOpenedIsLeftWhole) {
+    ASSERT_EQ(::mkfifo(page_.c_str(), 0600), 0);
+    const int reader = ::open(page_.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    g_replacement = folder_.path() / "theirs.png";
+    test_support::write_file(g_replacement, "theirs");
+    output_files::call_before_use(replace_the_stream);
+    {
+        WholeFile file(page_);
+        file.write("picture", 7);
+        EXPECT_FALSE(file.commit());
+        EXPECT_EQ(file.error(), EPERM);
+        EXPECT_EQ(file.failure(), "cannot write " + command_line::quoted(page_) +
+                                      ": something else was put at it while it was opened; it is "
+                                      "neither written into nor cut short");
+    }
+    output_files::call_before_use(nullptr);
+    EXPECT_EQ(test_support::read_file(page_), "theirs");
+    expect_received(reader, "");
+    ::close(reader);
+    EXPECT_THAT(partials(), testing::IsEmpty());
+}
+
+// What another user has at the name in a sticky folder others may write in
+// (such as /tmp) is refused with a line that names it with its owner and
+// mode: a pipe that user reads gets nothing, and a file or a link stays as
+// it is. So is another user's pipe there that a trusted link of the user's
+// leads to. A folder anyone may write in that is not sticky is refused
+// itself, whatever stands at the name. In a folder no one else may write
+// in, another user's pipe is written as it stands.
 TEST_F(WholeFileTest, WhatAnotherUserHasAtTheNameWhereOthersMayWriteIsRefused) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only a privileged user can give a file away";
@@ -401,7 +446,10 @@ TEST_F(WholeFileTest, WhatAnotherUserHasAtTheNameWhereOthersMayWriteIsRefused) {
     } cases[] = {
         {sticky / "v.png", sticky_reader, "it is a pipe" + in_open_folder + left},
         {sticky / "file.png", -1, "it is a file" + in_open_folder + left},
-        {open / "file.png", -1, "it is a file" + in_open_folder + left},
+        {open / "file.png", -1,
+         "it passes through " + command_line::quoted(open) +
+             ", which may be written in by anyone (owner \"root\", mode 0777), so others could "
+             "plant links or swap folders in it; nothing is written there"},
         {sticky / "link.png", -1,
          "it is a link of another user (owner \"nobody\", mode 0777) in a folder others may "
          "write in" +

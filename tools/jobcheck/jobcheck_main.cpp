@@ -1,3 +1,4 @@
+#include "tools/command_line/closed_standard_descriptors.h"
 #include "tools/command_line/memory_shortage_end.h"
 #include "tools/jobcheck/decoder/jobcheck_command.h"
 #include "tools/jobcheck/decoder/report_output.h"
@@ -26,8 +27,11 @@ int run(int argc, char** argv, std::ostream& out) {
 } // namespace
 
 // The report goes to the standard output; one that cannot be written whole
-// fails the command, as any other file it cannot write does.
+// fails the command, as any other file it cannot write does. A standard
+// descriptor the command was started without stays one that cannot be
+// written, whatever the command opens.
 int main(int argc, char** argv) {
+    command_line::hold_closed_standard_descriptors();
     jobcheck::ReportOutput report(STDOUT_FILENO);
     std::ostream out(&report);
     // A problem shows after the part of the report written before it.

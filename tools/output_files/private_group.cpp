@@ -38,16 +38,49 @@ std::optional<std::vector<Account>> every_account() {
     return accounts;
 }
 
+// Every entry of the group database with the number, or nothing when it
+// could not be read to its end.
+std::optional<std::vector<GroupEntry>> entries_of(gid_t group) {
+    struct Closer {
+        ~Closer() { ::endgrent(); }
+    } const closer;
+    ::setgrent();
+    std::vector<GroupEntry> entries;
+    for (;;) {
+        errno = 0;
+        const struct group* found = ::getgrent();
+        if (found == nullptr) {
+            break;
+        }
+        if (found->gr_gid != group) {
+            continue;
+        }
+        GroupEntry entry{found->gr_name, {}};
+        for (char** member = found->gr_mem; *member != nullptr; ++member) {
+            entry.members.emplace_back(*member);
+        }
+        entries.push_back(std::move(entry));
+    }
+    if (errno != 0 && errno != ENOENT) {
+        return std::nullopt;
+    }
+    return entries;
+}
+
 } // namespace
 
-bool is_private_group(gid_t group, const Account& user, const GroupEntry& entry,
+bool is_private_group(gid_t group, const Account& user, const std::vector<GroupEntry>& entries,
                       const std::vector<Account>& accounts) {
     const auto only_the_user = [&](const std::string& member) { return member == user.name; };
+    const auto the_users = [&](const GroupEntry& entry) {
+        return entry.name == user.name &&
+               std::all_of(entry.members.begin(), entry.members.end(), only_the_user);
+    };
     const auto another_primary = [&](const Account& account) {
         return account.id != user.id && account.primary_group == group;
     };
-    return user.primary_group == group && entry.name == user.name &&
-           std::all_of(entry.members.begin(), entry.members.end(), only_the_user) &&
+    return user.primary_group == group && !entries.empty() &&
+           std::all_of(entries.begin(), entries.end(), the_users) &&
            std::none_of(accounts.begin(), accounts.end(), another_primary);
 }
 
@@ -57,16 +90,9 @@ bool private_group(gid_t group) {
         return false;
     }
     const Account account = account_of(*user);
-    const struct group* found = ::getgrgid(group);
-    if (found == nullptr) {
-        return false;
-    }
-    GroupEntry entry{found->gr_name, {}};
-    for (char** member = found->gr_mem; *member != nullptr; ++member) {
-        entry.members.emplace_back(*member);
-    }
+    const std::optional<std::vector<GroupEntry>> entries = entries_of(group);
     const std::optional<std::vector<Account>> accounts = every_account();
-    return accounts && is_private_group(group, account, entry, *accounts);
+    return entries && accounts && is_private_group(group, account, *entries, *accounts);
 }
 
 } // namespace output_files

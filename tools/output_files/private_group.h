@@ -2,9 +2,11 @@
 
 // Whether a group is the user's private group: one that no one but the
 // user can be in, so that a folder it may write in is the user's alone. It
-// is the user's primary group, is named as the user, lists no member but
-// the user, and is no other account's primary group (an account whose
-// primary group it is writes with it as surely as a listed member).
+// is the user's primary group, every entry of its number in the group
+// database is named as the user and lists no member but the user (the
+// system counts a member of any of them in the group), and it is no other
+// account's primary group (an account whose primary group it is writes with
+// it as surely as a listed member).
 #include <sys/types.h>
 
 #include <string>
@@ -23,9 +25,9 @@ struct GroupEntry {
     std::vector<std::string> members;
 };
 
-// The rule over the accounts and the group's entry as the databases hold
-// them.
-bool is_private_group(gid_t group, const Account& user, const GroupEntry& entry,
+// The rule over the accounts and the entries of the group's number as the
+// databases hold them; false when there is no entry.
+bool is_private_group(gid_t group, const Account& user, const std::vector<GroupEntry>& entries,
                       const std::vector<Account>& accounts);
 
 // The rule for the effective user, as the system's account and group

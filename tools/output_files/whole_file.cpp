@@ -14,8 +14,7 @@
 
 #include "platform/win/file_lock.h"
 #include "tools/command_line/command_line.h"
-#include "tools/output_files/other_hands.h"
-#include "tools/output_files/output_name.h"
+#include "tools/output_files/before_use.h"
 #include "tools/output_files/same_file.h"
 
 namespace output_files {
@@ -29,16 +28,13 @@ constexpr std::string_view partial_suffix = ".partial";
 // it stays within the 255 bytes a name may have.
 constexpr std::size_t kept_name_bytes = 200;
 
-// ".<name>." : how every partial file of the file's name begins.
-std::string partial_prefix(const fs::path& path) {
-    std::string prefix = ".";
-    prefix += path.filename().string().substr(0, kept_name_bytes);
-    prefix += '.';
-    return prefix;
-}
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { ::closedir(directory); }
+};
 
-fs::path folder_of(const fs::path& path) {
-    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+// ".<name>." : how every partial file of the file's name begins.
+std::string partial_prefix(const std::string& name) {
+    return "." + name.substr(0, kept_name_bytes) + ".";
 }
 
 // "<process>-<number>": digits, a dash, digits.
@@ -58,12 +54,13 @@ bool is_partial_of(std::string_view entry, std::string_view prefix) {
                entry.substr(prefix.size(), entry.size() - prefix.size() - partial_suffix.size()));
 }
 
-// True when the path names the open file: the partial file that was opened
-// has not been removed or replaced since.
-bool names_the_file(const fs::path& path, int descriptor) {
+// True when the name in the folder stands for the open file: the partial
+// file that was opened has not been removed or replaced since.
+bool names_the_file(int folder, const std::string& name, int descriptor) {
     struct stat opened {};
     struct stat named {};
-    return ::fstat(descriptor, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+    return ::fstat(descriptor, &opened) == 0 &&
+           ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            same_file(named, opened);
 }
 
@@ -74,24 +71,47 @@ bool made_by_us(const struct stat& status) {
     return S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
 }
 
-// Removes the partial file when a writer of ours made it and none holds it,
-// and only when the name still stands for the file that was found free.
-void remove_if_abandoned(const fs::path& partial) {
+// Removes the partial file of the folder when a writer of ours made it and
+// none holds it, and only when the name still stands for the file that was
+// found free.
+void remove_if_abandoned(int folder, const std::string& partial) {
     struct stat named {};
-    if (::lstat(partial.c_str(), &named) != 0 || !made_by_us(named)) {
+    if (::fstatat(folder, partial.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !made_by_us(named)) {
         return;
     }
-    const int descriptor =
-        ::open(partial.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0) {
-        return;
-    }
+    const Descriptor file(::openat(folder, partial.c_str(),
+                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat opened {};
-    if (::fstat(descriptor, &opened) == 0 && made_by_us(opened) &&
-        platform::lock_exclusively(descriptor, false) && names_the_file(partial, descriptor)) {
-        ::unlink(partial.c_str());
+    if (file.valid() && ::fstat(file.get(), &opened) == 0 && made_by_us(opened) &&
+        platform::lock_exclusively(file.get(), false) &&
+        names_the_file(folder, partial, file.get())) {
+        ::unlinkat(folder, partial.c_str(), 0);
     }
-    ::close(descriptor);
+}
+
+// Removes the partial files of the name in the folder that no live writer
+// holds.
+void remove_abandoned_partials_at(int folder, const std::string& name) noexcept {
+    try {
+        const std::string prefix = partial_prefix(name);
+        const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const std::unique_ptr<DIR, DirectoryCloser> directory(listed >= 0 ? ::fdopendir(listed)
+                                                                          : nullptr);
+        if (!directory) {
+            if (listed >= 0) {
+                ::close(listed);
+            }
+            return;
+        }
+        while (const dirent* entry = ::readdir(directory.get())) {
+            if (is_partial_of(entry->d_name, prefix)) {
+                remove_if_abandoned(folder, entry->d_name);
+            }
+        }
+    } catch (...) {
+        // No memory for a name: the partial files stay for a later writer.
+    }
 }
 
 // A number no one can foretell, for a partial file's name that another user
@@ -115,50 +135,14 @@ std::FILE* written(int descriptor) {
     return file;
 }
 
-// The stream at the name, or the stream or open file its trusted links lead
-// to, opened as it stands without waiting for the reader of a pipe (an open
-// file is cut short); a link is followed only when the name was found to be
-// one. Something of another user's that was not the one judged, put at the
-// name since, is left untouched: refused is set.
-std::FILE* open_stream(const fs::path& path, bool through_link, const struct stat& judged,
-                       bool& refused) {
-    const int follow = through_link ? 0 : O_NOFOLLOW;
-    const int descriptor =
-        ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | follow);
-    if (descriptor < 0) {
-        return nullptr;
-    }
-    struct stat opened {};
-    const bool examined = ::fstat(descriptor, &opened) == 0;
-    if (examined && !of_user_or_root(opened.st_uid) && !same_file(opened, judged)) {
-        ::close(descriptor);
-        refused = true;
-        return nullptr;
-    }
-    const int flags = ::fcntl(descriptor, F_GETFL);
-    if (!examined || flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-        (S_ISREG(opened.st_mode) && ::ftruncate(descriptor, 0) != 0)) {
-        const int error = errno;
-        ::close(descriptor);
-        errno = error;
-        return nullptr;
-    }
-    return written(descriptor);
-}
-
 // Flushes the folder's entries to the disk, so that the new name survives a
 // crash; a folder that cannot be flushed is no error.
-void sync_folder(const fs::path& folder) noexcept {
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
+void sync_folder(int folder) noexcept {
+    const Descriptor listed(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listed.valid()) {
+        ::fsync(listed.get());
     }
 }
-
-struct DirectoryCloser {
-    void operator()(DIR* directory) const { ::closedir(directory); }
-};
 
 } // namespace
 
@@ -169,44 +153,82 @@ WholeFile::WholeFile(const fs::path& path) noexcept {
         fail(ENOMEM);
         return;
     }
-    OutputName judged = judge_output_name(m_path);
-    bool changed = false;
+    open(judge_output_name(m_path));
+}
+
+WholeFile::WholeFile(const HeldFolder& folder, const std::string& name) noexcept {
+    try {
+        m_path = folder.path / name;
+    } catch (...) {
+        fail(ENOMEM);
+        return;
+    }
+    open(judge_output_name(folder, name));
+}
+
+void WholeFile::open(OutputName judged) noexcept {
     switch (judged.destination) {
-    case Destination::stream:
-        m_file = open_stream(m_path, false, judged.stream, changed);
+    case Destination::file:
+        m_folder = std::move(judged.folder);
+        try {
+            m_name = judged.name;
+        } catch (...) {
+            fail(ENOMEM);
+            return;
+        }
+        open_partial();
         break;
-    case Destination::linked_stream:
-        m_file = open_stream(m_path, true, judged.stream, changed);
+    case Destination::stream:
+        open_stream(judged);
         break;
     case Destination::descriptor:
         m_file = written(::fcntl(judged.descriptor, F_DUPFD_CLOEXEC, 0));
+        if (m_file == nullptr) {
+            fail(errno);
+        }
         break;
-    case Destination::refused_link:
+    case Destination::refused:
         m_refusal = std::move(judged.refusal);
-        fail(ELOOP);
-        return;
-    case Destination::refused_file:
-        m_refusal = std::move(judged.refusal);
-        fail(EPERM);
-        return;
-    case Destination::no_memory:
-        fail(ENOMEM);
-        return;
-    case Destination::file:
-        open_partial();
+        fail(judged.error);
+        break;
+    case Destination::failed:
+        fail(judged.error);
+        break;
+    }
+}
+
+// The stream the name stands for, opened in its folder without waiting for
+// the reader of a pipe and without cutting anything short; what is opened
+// must be the stream judged, or it is left untouched.
+void WholeFile::open_stream(const OutputName& judged) noexcept {
+    before_use(judged.folder.get(), judged.name.c_str());
+    const int follow = judged.follow ? 0 : O_NOFOLLOW;
+    Descriptor stream(::openat(judged.folder.get(), judged.name.c_str(),
+                               O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | follow));
+    struct stat opened {};
+    if (!stream.valid() || ::fstat(stream.get(), &opened) != 0) {
+        fail(errno);
         return;
     }
-    if (changed) {
+    if (!same_file(opened, judged.stream)) {
         refuse_changed();
-    } else if (m_file == nullptr) {
+        return;
+    }
+    const int flags = ::fcntl(stream.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(stream.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        fail(errno);
+        return;
+    }
+    m_file = written(stream.release());
+    if (m_file == nullptr) {
         fail(errno);
     }
 }
 
 void WholeFile::refuse_changed() noexcept {
     try {
-        m_refusal = "another user's stream was put at it while it was opened; it is not written "
-                    "into";
+        m_refusal = "something else was put at it while it was opened; it is neither written "
+                    "into nor cut short";
         fail(EPERM);
     } catch (...) {
         fail(ENOMEM);
@@ -225,19 +247,18 @@ void WholeFile::open_partial() noexcept {
             fail(errno);
             return;
         }
+        remove_abandoned_partials_at(m_folder.get(), m_name);
         try {
-            remove_abandoned_partials(m_path);
-            m_folder = folder_of(m_path);
-            m_partial = m_folder / (partial_prefix(m_path) + std::to_string(::getpid()) + "-" +
-                                    std::to_string(number) + std::string(partial_suffix));
+            m_partial = partial_prefix(m_name) + std::to_string(::getpid()) + "-" +
+                        std::to_string(number) + std::string(partial_suffix);
         } catch (...) {
             fail(ENOMEM);
             return;
         }
         // Always a new file: never one that stands at the name, whatever it
         // is, nor what a link there names.
-        const int descriptor =
-            ::open(m_partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int descriptor = ::openat(m_folder.get(), m_partial.c_str(),
+                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (descriptor < 0) {
             given_up = errno;
             m_partial.clear();
@@ -249,14 +270,14 @@ void WholeFile::open_partial() noexcept {
         m_file = written(descriptor);
         if (m_file == nullptr) {
             fail(errno);
-            ::unlink(m_partial.c_str());
+            ::unlinkat(m_folder.get(), m_partial.c_str(), 0);
             m_partial.clear();
             return;
         }
         // Tells the next writer that this partial file is not abandoned; one
         // that found it before the lock may have removed it.
         platform::lock_exclusively(::fileno(m_file), false);
-        if (!names_the_file(m_partial, ::fileno(m_file))) {
+        if (!names_the_file(m_folder.get(), m_partial, ::fileno(m_file))) {
             std::fclose(m_file);
             m_file = nullptr;
             m_partial.clear();
@@ -295,7 +316,8 @@ bool WholeFile::commit() noexcept {
             fail(errno);
         }
     }
-    if (ok() && to_file && ::rename(m_partial.c_str(), m_path.c_str()) != 0) {
+    if (ok() && to_file &&
+        ::renameat(m_folder.get(), m_partial.c_str(), m_folder.get(), m_name.c_str()) != 0) {
         fail(errno);
     }
     if (!ok()) {
@@ -304,7 +326,7 @@ bool WholeFile::commit() noexcept {
     }
     if (to_file) {
         m_partial.clear();
-        sync_folder(m_folder);
+        sync_folder(m_folder.get());
     }
     return true;
 }
@@ -321,27 +343,13 @@ void WholeFile::discard() noexcept {
         m_file = nullptr;
     }
     if (!m_partial.empty()) {
-        ::unlink(m_partial.c_str());
+        ::unlinkat(m_folder.get(), m_partial.c_str(), 0);
         m_partial.clear();
     }
 }
 
-void remove_abandoned_partials(const fs::path& path) noexcept {
-    try {
-        const fs::path folder = folder_of(path);
-        const std::string prefix = partial_prefix(path);
-        const std::unique_ptr<DIR, DirectoryCloser> directory(::opendir(folder.c_str()));
-        if (!directory) {
-            return;
-        }
-        while (const dirent* entry = ::readdir(directory.get())) {
-            if (is_partial_of(entry->d_name, prefix)) {
-                remove_if_abandoned(folder / entry->d_name);
-            }
-        }
-    } catch (...) {
-        // No memory for a name: the partial files stay for a later writer.
-    }
+void remove_abandoned_partials(const HeldFolder& folder, const std::string& name) noexcept {
+    remove_abandoned_partials_at(folder.descriptor.get(), name);
 }
 
 bool write_whole_file(const fs::path& path, const void* bytes, std::size_t length,

@@ -12,18 +12,21 @@
 // is removed; one left by a writer that was killed is removed by the next
 // writer of the same name.
 //
-// A name that stands for a stream is written as that stream (see
-// output_name.h): a device, a pipe or a socket at the name, or one that the
-// name's links lead to when no one but root and the user can have made or
-// replaced them; an open descriptor of the process that the name resolves
-// to (/dev/stderr, /dev/fd/N) is written through as it stands. A link that
-// another user could have planted is not followed to a stream (ELOOP), and
-// what another user has at the name in a folder others may write in is
-// neither written into nor replaced (EPERM).
+// The name is judged first (see output_name.h): a name whose path others
+// could change is refused, a stream at the name or where its trusted links
+// lead is written as that stream, and an open descriptor of the command
+// that the name resolves to (/dev/stderr, /dev/fd/N) is written through as
+// it stands. A stream is opened without being cut short, and written only
+// when it is what was judged. The partial file is made, and renamed, in the
+// name's folder held open since it was judged.
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "tools/output_files/descriptor.h"
+#include "tools/output_files/held_folder.h"
+#include "tools/output_files/output_name.h"
 
 namespace output_files {
 
@@ -33,6 +36,9 @@ class WholeFile {
     // of the same name left, or opens the stream the name stands for; see
     // ok() and error() (ENOMEM when memory ran out).
     explicit WholeFile(const std::filesystem::path& path) noexcept;
+    // The same for the name in a folder held open, which was judged when it
+    // was opened.
+    WholeFile(const HeldFolder& folder, const std::string& name) noexcept;
     // Removes the partial file unless it was committed.
     ~WholeFile();
     WholeFile(const WholeFile&) = delete;
@@ -56,26 +62,30 @@ class WholeFile {
     const std::filesystem::path& path() const noexcept { return m_path; }
 
   private:
+    void open(OutputName judged) noexcept;
+    void open_stream(const OutputName& judged) noexcept;
     void open_partial() noexcept;
     void refuse_changed() noexcept;
     void fail(int error) noexcept;
     void discard() noexcept;
 
     std::filesystem::path m_path;
-    std::filesystem::path m_partial;
-    // The folder of the partial file, flushed once it is renamed.
-    std::filesystem::path m_folder;
+    // The folder of the file, held open, and the file's and the partial
+    // file's names in it; the partial file's is empty while there is none.
+    Descriptor m_folder;
+    std::string m_name;
+    std::string m_partial;
     std::FILE* m_file = nullptr;
     int m_error = 0;
     // Why the name was refused; empty when it was not.
     std::string m_refusal;
 };
 
-// Removes the partial files that writers of the file at path left behind
-// when they were stopped: those of the user's own that no live writer
-// holds. Nothing else is touched, another user's file at a partial file's
-// name least of all; a failure to remove one is no error.
-void remove_abandoned_partials(const std::filesystem::path& path) noexcept;
+// Removes the partial files that writers of the file of the name in the
+// folder left behind when they were stopped: those of the user's own that
+// no live writer holds. Nothing else is touched, another user's file at a
+// partial file's name least of all; a failure to remove one is no error.
+void remove_abandoned_partials(const HeldFolder& folder, const std::string& name) noexcept;
 
 // The file written whole with the bytes; false with the errno of the failed
 // step in error.

@@ -85,18 +85,25 @@ ScratchInstallation::ScratchInstallation(int model) {
                                             where + ": it is not an absolute path"};
     }
     // Judged as the output folder's path is, as the folder above the
-    // scratch folder: no one else may swap in what the check reads.
-    const OutputFolderPath judged = judge_folder_above(base);
+    // scratch folder, and held open: no one else may swap in what the check
+    // reads.
+    OutputFolderPath judged = judge_folder_above(base);
     if (judged.problem) {
         throw Failure{command_line::exit_usage,
                       "the temporary folder " + where + " " + *judged.problem};
     }
+    const auto cannot_make = [&](const std::error_code& error) {
+        return Failure{exit_plot_failed, "cannot make a folder in which to check the arguments in "
+                                         "the temporary folder " +
+                                             where + ": " + error.message()};
+    };
+    if (!judged.folder.descriptor.valid()) {
+        throw cannot_make(std::make_error_code(std::errc::no_such_file_or_directory));
+    }
     try {
-        m_folder.emplace(judged.resolved);
+        m_folder.emplace(std::move(judged.folder));
     } catch (const std::system_error& error) {
-        throw Failure{exit_plot_failed, "cannot make a folder in which to check the arguments in "
-                                        "the temporary folder " +
-                                            where + ": " + error.code().message()};
+        throw cannot_make(error.code());
     }
     if (const auto problem = driver_path_problem(m_folder->path())) {
         throw Failure{exit_plot_failed, "the folder in which the arguments are checked, " +

@@ -38,7 +38,8 @@ class DriverInstallation {
 // folder (scratch_folder.h), removed with it: where the plot's arguments are
 // checked before its output folder is touched. The temporary folder is
 // judged by the output folder's rule as a folder above the plot's own
-// (output_folder_path.h) before anything is made in it.
+// (output_folder_path.h) before anything is made in it, and the scratch
+// folder is made in it as it was judged, held open.
 class ScratchInstallation {
   public:
     // Throws Failure when the temporary folder is refused, the folder cannot

@@ -1,5 +1,6 @@
 #include "tools/plot/folder_lock.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,9 +13,16 @@
 
 namespace plot {
 
-FolderLock::FolderLock(const std::filesystem::path& folder, std::ostream& out) {
-    const std::filesystem::path path = folder / ".plot.lock";
-    m_file = platform::open_lock_file(path.c_str());
+namespace {
+
+constexpr const char* lock_name = ".plot.lock";
+
+} // namespace
+
+FolderLock::FolderLock(const output_files::HeldFolder& folder, std::ostream& out) {
+    const std::filesystem::path path = folder.path / lock_name;
+    m_file = ::openat(folder.descriptor.get(), lock_name,
+                      O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (m_file < 0) {
         const std::string reason = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
         throw Failure{exit_plot_failed,
@@ -24,8 +32,8 @@ FolderLock::FolderLock(const std::filesystem::path& folder, std::ostream& out) {
         return;
     }
     if (errno == EWOULDBLOCK) {
-        out << "plot: waiting for another plot into " << command_line::quoted(folder) << " to end"
-            << std::endl;
+        out << "plot: waiting for another plot into " << command_line::quoted(folder.path)
+            << " to end" << std::endl;
         if (platform::lock_exclusively(m_file, true)) {
             return;
         }

@@ -1,11 +1,13 @@
 #pragma once
 
 // A plot's hold on its output folder: an exclusive flock on the folder's
-// lock file ".plot.lock", made when it is not there and opened without
-// following a link. A second plot into the same folder waits, telling so
-// once, until the first lets go: when the lock goes with its process.
-#include <filesystem>
+// lock file ".plot.lock", made when it is not there and opened in the
+// folder held open without following a link. A second plot into the same
+// folder waits, telling so once, until the first lets go: when the lock
+// goes with its process.
 #include <ostream>
+
+#include "tools/output_files/held_folder.h"
 
 namespace plot {
 
@@ -13,7 +15,7 @@ class FolderLock {
   public:
     // Waits for the lock; throws Failure when the lock file cannot be
     // opened or locked.
-    FolderLock(const std::filesystem::path& folder, std::ostream& out);
+    FolderLock(const output_files::HeldFolder& folder, std::ostream& out);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;

@@ -1,10 +1,11 @@
 #include "tools/plot/output_folder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 #include "platform/win/temp_path.h"
 #include "tools/command_line/command_line.h"
@@ -17,49 +18,41 @@ namespace plot {
 
 namespace fs = std::filesystem;
 
-fs::path OutputFolder::made(const fs::path& folder) {
+output_files::HeldFolder OutputFolder::made(const fs::path& folder) {
     // Each folder not there is made for the user to write in alone, whatever
     // the umask (which may still keep others from reading it): one that its
-    // group or others could write in would be refused as soon as made.
-    fs::path made;
-    for (const fs::path& part : folder) {
-        made /= part;
-        if (::mkdir(made.c_str(), S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH) != 0 &&
-            errno != EEXIST) {
-            throw Failure{exit_plot_failed, "cannot make the folder " +
-                                                command_line::quoted(folder) + ": " +
-                                                std::strerror(errno)};
-        }
+    // group or others could write in would be refused as soon as made. What
+    // stands at a name once it is made, another user's link or folder put
+    // there first included, is judged as the folders above it were.
+    OutputFolderPath made = make_output_folder(folder);
+    if (made.problem) {
+        throw Failure{command_line::exit_usage,
+                      "the output folder " + command_line::quoted(folder) + " " + *made.problem};
     }
-    // One another user made there first is judged as the folders above it
-    // were.
-    if (const auto problem = judge_output_folder(folder).problem) {
-        throw Failure{exit_plot_failed,
-                      "the output folder " + command_line::quoted(folder) + " " + *problem};
+    if (!made.folder.descriptor.valid()) {
+        throw Failure{exit_plot_failed, "cannot make the folder " + command_line::quoted(folder) +
+                                            ": " +
+                                            std::strerror(made.unmade != 0 ? made.unmade : ENOENT)};
     }
-    return folder;
+    return std::move(made.folder);
 }
 
 OutputFolder::OutputFolder(const fs::path& folder, int model, std::ostream& out)
     : m_folder(made(folder)), m_lock(m_folder, out) {
     // A folder of one of these names is left for the write to refuse.
-    for (const fs::path& earlier : {job(), report(), picture()}) {
-        output_files::remove_abandoned_partials(earlier);
-        std::error_code error;
-        if (fs::is_directory(fs::symlink_status(earlier, error))) {
-            continue;
-        }
-        fs::remove(earlier, error);
-        if (error) {
+    for (const char* earlier : {job_name, report_name, picture_name}) {
+        output_files::remove_abandoned_partials(m_folder, earlier);
+        if (::unlinkat(m_folder.descriptor.get(), earlier, 0) != 0 && errno != ENOENT &&
+            errno != EISDIR) {
             throw Failure{exit_plot_failed, "cannot remove the earlier " +
-                                                command_line::quoted(earlier) + ": " +
-                                                error.message()};
+                                                command_line::quoted(m_folder.path / earlier) +
+                                                ": " + std::strerror(errno)};
         }
     }
-    m_driver.emplace(m_folder, model);
+    m_driver.emplace(m_folder.path, model);
     out << "plot: sample media databases in " << command_line::quoted(m_driver->databases())
         << std::endl;
-    const fs::path temp = m_folder / "temp";
+    const fs::path temp = m_folder.path / "temp";
     take_private_folder(temp);
     platform::set_temp_folder(temp);
 }

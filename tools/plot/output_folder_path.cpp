@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "tools/command_line/command_line.h"
 #include "tools/output_files/other_hands.h"
@@ -31,24 +32,21 @@ std::string cannot_examine(const std::string& path, int error) {
 
 // The first problem of the walk's end, its folders and its links: the
 // folder at the end first, judged as the output folder when it is one, then
-// each folder passed through from the top, then each link followed.
+// each folder passed through from the top, then the link or folder the walk
+// would not pass.
 std::optional<std::string> problem_of(const fs::path& given, const output_files::PathWalk& walk,
                                       bool output) {
     if (walk.error == ENOTDIR) {
         return "cannot be made: " + command_line::quoted(walk.stopped_at) + " is not a folder";
     }
-    if (walk.error != 0) {
+    if (walk.error != 0 && !walk.making_failed) {
         return cannot_examine(walk.stopped_at, walk.error);
     }
-    if (walk.missing == 0) {
-        struct stat status {};
-        if (::stat(walk.resolved.c_str(), &status) != 0) {
-            return cannot_examine(walk.resolved, errno);
-        }
-        if (!S_ISDIR(status.st_mode)) {
+    if (walk.error == 0 && walk.missing == 0 && !walk.untrusted) {
+        if (!S_ISDIR(walk.end_status.st_mode)) {
             return "is not a folder";
         }
-        if (const auto why = output_files::folder_problem(status, !output)) {
+        if (const auto why = output_files::folder_problem(walk.end_status, !output)) {
             return at_fault(given, walk.resolved, true, *why);
         }
     }
@@ -57,27 +55,36 @@ std::optional<std::string> problem_of(const fs::path& given, const output_files:
             return at_fault(given, folder.path, false, *why);
         }
     }
-    for (const output_files::FollowedLink& link : walk.links) {
-        if (const auto why = output_files::link_problem(link.status)) {
-            return at_fault(given, link.path, false, *why);
-        }
+    if (walk.untrusted) {
+        return at_fault(given, walk.untrusted->path, false, walk.untrusted->why);
     }
     return std::nullopt;
 }
 
-OutputFolderPath judged(const fs::path& folder, bool output) {
-    const output_files::PathWalk walk = output_files::walk_path(folder.string());
-    return {walk.resolved, problem_of(folder, walk, output)};
+OutputFolderPath judged(const fs::path& folder, bool output, bool make) {
+    output_files::PathWalk walk =
+        output_files::walk_path(folder.string(), {.follow_last = true, .make_missing = make});
+    OutputFolderPath path{walk.resolved, problem_of(folder, walk, output), 0, {}};
+    if (!path.problem && walk.making_failed) {
+        path.unmade = walk.error;
+    } else if (!path.problem && walk.end.valid()) {
+        path.folder = {std::move(walk.end), walk.resolved};
+    }
+    return path;
 }
 
 } // namespace
 
 OutputFolderPath judge_output_folder(const fs::path& folder) {
-    return judged(folder, true);
+    return judged(folder, true, false);
+}
+
+OutputFolderPath make_output_folder(const fs::path& folder) {
+    return judged(folder, true, true);
 }
 
 OutputFolderPath judge_folder_above(const fs::path& folder) {
-    return judged(folder, false);
+    return judged(folder, false, false);
 }
 
 } // namespace plot

@@ -225,7 +225,7 @@ void inspect(const OutputFolder& output, const std::vector<std::uint8_t>& job, i
              std::ostream& out) {
     const std::string job_path = output.job().string();
     std::string error;
-    if (!jobcheck::write_file(job_path, job, error)) {
+    if (!jobcheck::write_file(output.folder(), OutputFolder::job_name, job, error)) {
         throw Failure{exit_plot_failed, error};
     }
     out << "plot: job inspector" << std::endl;
@@ -234,7 +234,7 @@ void inspect(const OutputFolder& output, const std::vector<std::uint8_t>& job, i
     jobcheck::write_job_dump(decoded, report);
     const std::string report_text = report.str();
     if (!jobcheck::write_file(
-            output.report().string(),
+            output.folder(), OutputFolder::report_name,
             {reinterpret_cast<const std::uint8_t*>(report_text.data()), report_text.size()},
             error)) {
         throw Failure{exit_plot_failed, error};
@@ -250,7 +250,8 @@ void inspect(const OutputFolder& output, const std::vector<std::uint8_t>& job, i
     }
     out << "); the job inspector finds that it keeps every rule ("
         << command_line::quoted(output.report()) << ")" << std::endl;
-    if (!jobcheck::write_page_png(decoded.stream, output.picture().string(), error)) {
+    if (!jobcheck::write_page_png(decoded.stream, output.folder(), OutputFolder::picture_name,
+                                  error)) {
         throw Failure{exit_plot_failed, "no picture of the page: " + error};
     }
 }

@@ -2,7 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <stdlib.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <climits>
@@ -21,7 +22,8 @@ constexpr std::size_t interrupt_count = sizeof interrupts / sizeof interrupts[0]
 // What the handler reads: written only while the interrupts are held back.
 struct sigaction earlier_actions[interrupt_count];
 bool handled[interrupt_count];
-char recorded_folder[PATH_MAX];
+char recorded_folder[NAME_MAX + 1];
+int recorded_base = -1;
 volatile sig_atomic_t folder_recorded = 0;
 
 sigset_t interrupt_set() {
@@ -50,7 +52,7 @@ class InterruptsHeld {
 
 void remove_recorded() noexcept {
     if (folder_recorded != 0) {
-        remove_tree_at(AT_FDCWD, recorded_folder);
+        remove_tree_at(recorded_base, recorded_folder);
         folder_recorded = 0;
     }
 }
@@ -67,6 +69,38 @@ extern "C" void on_interrupt(int number) {
     // action.
     raise(number);
     errno = saved_errno;
+}
+
+// Makes the folder of the pattern, whose six trailing Xs are replaced by
+// letters and digits drawn anew for each name that is taken; false, with
+// errno set, when none could be made.
+bool make_unforeseen_folder(int base, std::string& pattern) noexcept {
+    constexpr char symbols[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr std::size_t drawn_count = 6;
+    constexpr int attempts = 100;
+    if (!pattern.ends_with("XXXXXX")) {
+        errno = EINVAL;
+        return false;
+    }
+    const std::size_t first = pattern.size() - drawn_count;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        unsigned char drawn[drawn_count];
+        const ssize_t got = ::getrandom(drawn, sizeof drawn, 0);
+        if (got != static_cast<ssize_t>(sizeof drawn)) {
+            errno = got < 0 ? errno : EIO;
+            return false;
+        }
+        for (std::size_t i = 0; i < drawn_count; ++i) {
+            pattern[first + i] = symbols[drawn[i] % (sizeof symbols - 1)];
+        }
+        if (::mkdirat(base, pattern.c_str(), S_IRWXU) == 0) {
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -96,16 +130,17 @@ RemovalOnInterrupt::~RemovalOnInterrupt() {
     }
 }
 
-bool RemovalOnInterrupt::make_recorded(std::string& pattern) noexcept {
+bool RemovalOnInterrupt::make_recorded(int base, std::string& pattern) noexcept {
     int error = 0;
     {
         const InterruptsHeld held;
         if (pattern.size() >= sizeof recorded_folder) {
             error = ENAMETOOLONG;
-        } else if (::mkdtemp(pattern.data()) == nullptr) {
+        } else if (!make_unforeseen_folder(base, pattern)) {
             error = errno;
         } else {
             std::memcpy(recorded_folder, pattern.c_str(), pattern.size() + 1);
+            recorded_base = base;
             folder_recorded = 1;
         }
     }

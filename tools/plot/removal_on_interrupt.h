@@ -20,11 +20,13 @@ class RemovalOnInterrupt {
     RemovalOnInterrupt(const RemovalOnInterrupt&) = delete;
     RemovalOnInterrupt& operator=(const RemovalOnInterrupt&) = delete;
 
-    // Makes a folder by mkdtemp from the pattern ("/tmp/plot-XXXXXX"), which
-    // then holds its path, and records it; no interrupt is taken between
-    // the making and the recording. False, with errno set, when no folder
-    // was made.
-    bool make_recorded(std::string& pattern) noexcept;
+    // Makes a folder in the folder open at base, named as mkdtemp names one
+    // from the pattern ("plot-XXXXXX", whose Xs are replaced by letters and
+    // digits no one can foretell, and which then holds its name), and
+    // records it; no interrupt is taken between the making and the
+    // recording. The base stays open while the folder is recorded. False,
+    // with errno set, when no folder was made.
+    bool make_recorded(int base, std::string& pattern) noexcept;
     // Removes the folder recorded now; an interrupt meanwhile waits until it
     // is gone.
     void remove_now() noexcept;

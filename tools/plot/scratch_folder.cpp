@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/win/file_lock.h"
+#include "tools/output_files/before_use.h"
 #include "tools/output_files/same_file.h"
 #include "tools/plot/tree_removal.h"
 
@@ -75,43 +76,50 @@ void remove_if_ended(int base, const std::string& name) {
 
 } // namespace
 
-void remove_ended_scratch_folders(const fs::path& base) {
+void remove_ended_scratch_folders(int base) {
     // Listed by the C library: the standard library's listing ends the
     // process when it runs out of memory. The names are taken before any
     // folder goes, which could make the listing skip some.
     std::vector<std::string> names;
     {
-        const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(base.c_str()), ::closedir);
+        const int listed = ::openat(base, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const std::unique_ptr<DIR, int (*)(DIR*)> listing(
+            listed >= 0 ? ::fdopendir(listed) : nullptr, ::closedir);
+        if (!listing && listed >= 0) {
+            ::close(listed);
+        }
         while (const dirent* entry = listing ? ::readdir(listing.get()) : nullptr) {
             if (scratch_name(entry->d_name)) {
                 names.emplace_back(entry->d_name);
             }
         }
     }
-    const int folder = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) {
-        return;
-    }
     for (const std::string& name : names) {
-        remove_if_ended(folder, name);
+        remove_if_ended(base, name);
     }
-    ::close(folder);
 }
 
-ScratchFolder::ScratchFolder(const fs::path& base) {
-    remove_ended_scratch_folders(base);
-    std::string pattern = (base / "plot-XXXXXX").string();
-    if (!m_removal.make_recorded(pattern)) {
+ScratchFolder::ScratchFolder(output_files::HeldFolder base) : m_base(std::move(base)) {
+    const int folder = m_base.descriptor.get();
+    remove_ended_scratch_folders(folder);
+    std::string name = "plot-XXXXXX";
+    output_files::before_use(folder, name.c_str());
+    if (!m_removal.make_recorded(folder, name)) {
         throw_errno();
     }
-    m_path = pattern;
-    const fs::path making = m_path / lock_in_making;
-    m_lock = ::open(making.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    m_path = m_base.path / name;
+    const output_files::Descriptor scratch(
+        ::openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!scratch.valid()) {
+        throw_errno();
+    }
+    m_lock = ::openat(scratch.get(), lock_in_making,
+                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_lock < 0) {
         throw_errno();
     }
     if (!platform::lock_exclusively(m_lock, false) ||
-        ::rename(making.c_str(), (m_path / lock_name).c_str()) != 0) {
+        ::renameat(scratch.get(), lock_in_making, scratch.get(), lock_name) != 0) {
         const int error = errno;
         ::close(m_lock);
         throw std::system_error(error, std::generic_category());

@@ -107,14 +107,29 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
     return true;
 }
 
-bool write_file(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
-    output_files::WholeFile file(path);
+namespace {
+
+bool written_whole(output_files::WholeFile& file, std::span<const std::uint8_t> bytes,
+                   std::string& error) {
     file.write(bytes.data(), bytes.size());
     if (!file.commit()) {
         error = file.failure();
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool write_file(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
+    output_files::WholeFile file(path);
+    return written_whole(file, bytes, error);
+}
+
+bool write_file(const output_files::HeldFolder& folder, const std::string& name,
+                std::span<const std::uint8_t> bytes, std::string& error) {
+    output_files::WholeFile file(folder, name);
+    return written_whole(file, bytes, error);
 }
 
 } // namespace jobcheck

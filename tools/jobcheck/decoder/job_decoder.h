@@ -2,6 +2,7 @@
 
 #include "tools/jobcheck/decoder/command_stream.h"
 #include "tools/jobcheck/decoder/job_packets.h"
+#include "tools/output_files/held_folder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -52,5 +53,9 @@ bool read_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
 // Writes the bytes to the file whole or not at all (output_files::WholeFile),
 // replacing an earlier one; on failure error names the path and the reason.
 bool write_file(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
+
+// The same for the file of the name in a folder held open.
+bool write_file(const output_files::HeldFolder& folder, const std::string& name,
+                std::span<const std::uint8_t> bytes, std::string& error);
 
 } // namespace jobcheck

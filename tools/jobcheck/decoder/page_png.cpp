@@ -290,9 +290,10 @@ bool blank_picture_shape(const DecodedStream& stream, PictureShape& shape, std::
     return true;
 }
 
-} // namespace
-
-bool write_page_png(const DecodedStream& stream, const std::string& path, std::string& error) {
+// Writes the picture to the whole file made of the place: a path, or a
+// folder held open and a name in it.
+template <typename... Place>
+bool write_picture(const DecodedStream& stream, std::string& error, const Place&... place) {
     PictureShape shape;
     if (!(is_blank(stream.page) ? blank_picture_shape(stream, shape, error)
                                 : picture_shape(stream.page, shape, error))) {
@@ -301,13 +302,13 @@ bool write_page_png(const DecodedStream& stream, const std::string& path, std::s
     std::vector<std::uint8_t> row_buffer(shape.row_bytes);
     PictureRows rows(stream, shape);
     PngFailure failure{};
-    output_files::WholeFile file(path);
+    output_files::WholeFile file(place...);
     // A picture libpng did not finish is never committed: the partial file
     // goes with the whole file.
     const bool drawn = file.ok() && write_png_rows(file, shape, row_buffer.data(),
                                                    PictureRows::fill_row, &rows, failure);
     if (!drawn && file.ok()) {
-        error = "cannot write " + command_line::quoted(path) + ": " + failure.message;
+        error = "cannot write " + command_line::quoted(file.path()) + ": " + failure.message;
         return false;
     }
     if (!drawn || !file.commit()) {
@@ -315,6 +316,17 @@ bool write_page_png(const DecodedStream& stream, const std::string& path, std::s
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool write_page_png(const DecodedStream& stream, const std::string& path, std::string& error) {
+    return write_picture(stream, error, path);
+}
+
+bool write_page_png(const DecodedStream& stream, const output_files::HeldFolder& folder,
+                    const std::string& name, std::string& error) {
+    return write_picture(stream, error, folder, name);
 }
 
 } // namespace jobcheck

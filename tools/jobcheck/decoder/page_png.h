@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/jobcheck/decoder/command_stream.h"
+#include "tools/output_files/held_folder.h"
 
 #include <string>
 
@@ -17,5 +18,9 @@ namespace jobcheck {
 // page whose paper or resolution gives no size is refused, saying why. The
 // file is written whole or not at all (output_files::WholeFile).
 bool write_page_png(const DecodedStream& stream, const std::string& path, std::string& error);
+
+// The same for the file of the name in a folder held open.
+bool write_page_png(const DecodedStream& stream, const output_files::HeldFolder& folder,
+                    const std::string& name, std::string& error);
 
 } // namespace jobcheck

@@ -1,0 +1,69 @@
+#include "tools/output_files/open_descriptors.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+
+#include <charconv>
+#include <cstring>
+#include <memory>
+
+#include "tools/output_files/same_file.h"
+
+namespace output_files {
+
+namespace {
+
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { ::closedir(directory); }
+};
+
+} // namespace
+
+bool own_descriptor_list(const struct stat& folder) {
+    for (const char* list : {"/proc/self/fd", "/proc/thread-self/fd"}) {
+        struct stat status {};
+        if (::stat(list, &status) == 0 && same_file(status, folder)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<int> descriptor_holding(const struct stat& file) {
+    const std::unique_ptr<DIR, DirectoryCloser> list(::opendir("/proc/self/fd"));
+    if (!list) {
+        return std::nullopt;
+    }
+    std::optional<int> found;
+    while (const dirent* entry = ::readdir(list.get())) {
+        const char* name = entry->d_name;
+        const char* end = name + std::strlen(name);
+        int descriptor = -1;
+        const auto [parsed, error] = std::from_chars(name, end, descriptor);
+        struct stat status {};
+        if (error != std::errc() || parsed != end || descriptor == ::dirfd(list.get()) ||
+            ::fstat(descriptor, &status) != 0 || !same_file(status, file)) {
+            continue;
+        }
+        // One open as a path only, as the command's own judgement holds
+        // what it judges, holds nothing open to read or write.
+        const DescriptorUse use = use_of(descriptor);
+        if (use == DescriptorUse::writing) {
+            return descriptor;
+        }
+        if (use == DescriptorUse::reading) {
+            found = found.value_or(descriptor);
+        }
+    }
+    return found;
+}
+
+DescriptorUse use_of(int descriptor) {
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || (flags & O_PATH) != 0) {
+        return DescriptorUse::none;
+    }
+    return (flags & O_ACCMODE) == O_RDONLY ? DescriptorUse::reading : DescriptorUse::writing;
+}
+
+} // namespace output_files
