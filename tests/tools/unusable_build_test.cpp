@@ -150,11 +150,13 @@ std::string refused(const fs::path& plugins, const std::string& reason) {
            "\n";
 }
 
-// A build that lacks an export the host calls is refused when it is loaded,
-// naming the export, instead of being called through a null pointer: here
-// a module whose device creator has another name, two of its letters
-// changed by +1 and -33 so that the name's hash (h * 33 + c) stays, and with
-// it a whole hash table. A byte changed in the name alone, or in its hash in
+// A build that lacks an export the host or its load calls is refused when
+// it is loaded, naming the export, instead of being called through a null
+// pointer or failing in its driver, which never started, with an error that
+// reads as memory running out: here a module whose entry point, factory
+// constructor or destructor, or device creator has another name, two of its
+// letters changed by +1 and -33 so that the name's hash (h * 33 + c) stays,
+// and with it a whole hash table. A byte changed in the name alone, or in its hash in
 // the hash table's chain (on a little-endian machine the entry's last byte),
 // leaves a hash table that no longer finds the symbol: the module is refused
 // as not whole, naming the symbol the table lost, shown so that it cannot
@@ -168,11 +170,18 @@ TEST_F(UnusableBuild, ABuildWithoutAnExportTheHostCallsIsNamedWithTheExport) {
         };
     };
     const char* creator = "HD_Create_Plotter_Device";
-    const auto renamed = [=](std::string& module) {
-        const std::size_t at = test_support::dynamic_name_offset(module, creator) + 10;
-        module.at(at) = static_cast<char>(module[at] + 1);
-        module.at(at + 1) = static_cast<char>(module[at + 1] - 33);
+    const char* constructor = "_ZN31HT_RASTER_Plotter_Class_FactoryC1Ev";
+    const char* destructor = "_ZN31HT_RASTER_Plotter_Class_FactoryD1Ev";
+    // The name with its letters at the index and the next changed so that its
+    // hash stays.
+    const auto renamed = [](const char* name, std::size_t index) {
+        return [=](std::string& module) {
+            const std::size_t at = test_support::dynamic_name_offset(module, name) + index;
+            module.at(at) = static_cast<char>(module[at] + 1);
+            module.at(at + 1) = static_cast<char>(module[at + 1] - 33);
+        };
     };
+    const std::size_t plotter = std::string_view(constructor).find("Plotter");
     const std::string lost = "it is not a whole module (its symbol hash table does not find ";
     const std::string lacks = "it lacks the export HD_Create_Plotter_Device and is not a whole "
                               "module (its symbol hash table does not find ";
@@ -181,7 +190,17 @@ TEST_F(UnusableBuild, ABuildWithoutAnExportTheHostCallsIsNamedWithTheExport) {
         fs::path plugins;
         std::string reason;
     } refusals[] = {
-        {"the device creator renamed, its hash kept", plugins("renamed", module_name, renamed),
+        {"the entry point renamed, its hash kept",
+         plugins("entry_renamed", module_name, renamed("DllMain", 1)),
+         "it lacks the export DllMain"},
+        {"the factory's constructor renamed, its hash kept",
+         plugins("constructor_renamed", module_name, renamed(constructor, plotter)),
+         std::string("it lacks the export ") + constructor},
+        {"the factory's destructor renamed, its hash kept",
+         plugins("destructor_renamed", module_name, renamed(destructor, plotter)),
+         std::string("it lacks the export ") + destructor},
+        {"the device creator renamed, its hash kept",
+         plugins("renamed", module_name, renamed(creator, 10)),
          "it lacks the export HD_Create_Plotter_Device"},
         {"a letter of its name changed",
          plugins("creator_name", module_name, flipped(name_at(creator), 0x10)),

@@ -25,8 +25,14 @@ namespace {
 constexpr const char* factory_constructor = "_ZN31HT_RASTER_Plotter_Class_FactoryC1Ev";
 constexpr const char* factory_destructor = "_ZN31HT_RASTER_Plotter_Class_FactoryD1Ev";
 constexpr const char* device_creator_name = "HD_Create_Plotter_Device";
-// Every export the host calls, looked up when the build is loaded.
-constexpr const char* host_calls[] = {factory_constructor, factory_destructor, device_creator_name};
+// The module's entry point, which the load calls to start its class library
+// and its application object: without it the module loads but its driver
+// never starts, and fails at its first use for want of its own instance.
+constexpr const char* entry_point_name = "DllMain";
+// Every export the load and the host call, looked up when the build is
+// loaded.
+constexpr const char* host_calls[] = {entry_point_name, factory_constructor, factory_destructor,
+                                      device_creator_name};
 
 // The first export the host calls that the module lacks, by has(name); null
 // when it has them all.
