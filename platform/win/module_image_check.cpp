@@ -1,13 +1,16 @@
 #include "platform/win/module_image_check.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
 #include <elf.h>
+#include <limits>
 #include <link.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/win/dynamic_symbols.h"
@@ -197,6 +200,27 @@ void read_exports(const DynamicSymbols& tables, std::vector<std::string>& export
     }
 }
 
+// The length of address space the loader maps the loadable segments in:
+// from the page of the lowest address to the end of the highest; the largest
+// length there is when the end runs past it.
+std::uint64_t length_mapped(const std::vector<ProgramHeader>& segments) {
+    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    std::uint64_t from = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t to = 0;
+    for (const ProgramHeader& segment : segments) {
+        if (segment.p_type != PT_LOAD) {
+            continue;
+        }
+        std::uint64_t end = 0;
+        if (__builtin_add_overflow(segment.p_vaddr, segment.p_memsz, &end)) {
+            end = std::numeric_limits<std::uint64_t>::max();
+        }
+        from = std::min(from, segment.p_vaddr / page * page);
+        to = std::max(to, end);
+    }
+    return to > from ? to - from : 0;
+}
+
 // The name of a machine that modules are commonly built for; null for
 // another number.
 const char* machine_name(unsigned machine) {
@@ -250,6 +274,7 @@ std::string default_finding(ModuleImage image) {
         return not_whole_module;
     case ModuleImage::whole:
     case ModuleImage::no_memory:
+    case ModuleImage::no_descriptor:
         break;
     }
     return {};
@@ -259,7 +284,7 @@ std::string default_finding(ModuleImage image) {
 // the kind of image: why the file cannot be read, that it is a script or a
 // module of another machine.
 ModuleImage examine(const char* native_path, std::string& finding,
-                    std::vector<std::string>* exports) {
+                    std::vector<std::string>* exports, std::uint64_t& mapped_length) {
     const RegularFile file(native_path);
     switch (file.opened()) {
     case RegularFile::Opened::yes:
@@ -267,6 +292,9 @@ ModuleImage examine(const char* native_path, std::string& finding,
     case RegularFile::Opened::not_regular:
         return ModuleImage::not_regular;
     case RegularFile::Opened::failed:
+        if (file.error() == EMFILE || file.error() == ENFILE) {
+            return ModuleImage::no_descriptor;
+        }
         finding = std::string("cannot be read: ") + std::strerror(file.error());
         return ModuleImage::unreadable;
     }
@@ -305,6 +333,7 @@ ModuleImage examine(const char* native_path, std::string& finding,
         read != ModuleImage::whole) {
         return read;
     }
+    mapped_length = length_mapped(segments);
     DynamicSymbols tables;
     if (const ModuleImage read =
             read_dynamic_symbols(SegmentBytes(descriptor, segments), segments, tables, finding);
@@ -328,16 +357,24 @@ ModuleImage examine(const char* native_path, std::string& finding,
 } // namespace
 
 ModuleImage check_module_image(const char* native_path, std::string* finding,
-                               std::vector<std::string>* exports) noexcept {
+                               std::vector<std::string>* exports,
+                               std::uint64_t* mapped_length) noexcept {
+    std::uint64_t length = 0;
     try {
         std::string found;
-        const ModuleImage image = examine(native_path, found, exports);
+        const ModuleImage image = examine(native_path, found, exports, length);
+        if (mapped_length != nullptr) {
+            *mapped_length = length;
+        }
         if (finding != nullptr) {
             *finding = !found.empty() ? found : default_finding(image);
         }
         return image;
     } catch (...) {
         // Only the tables read and the finding are allocated.
+        if (mapped_length != nullptr) {
+            *mapped_length = length;
+        }
         return ModuleImage::no_memory;
     }
 }

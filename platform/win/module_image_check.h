@@ -14,20 +14,22 @@
 // (symbol_hash.h). What else the dynamic linker reads (relocations, versions,
 // what the module's code does at its load) it tries in a child process first
 // (module_load_trial.h).
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform {
 
 enum class ModuleImage {
-    whole,       // a whole shared object of this machine, as far as its headers tell
-    unreadable,  // a file that cannot be opened or read (missing, not permitted ...)
-    not_regular, // a folder, a pipe, a device or a socket, refused without being read
-    damaged,     // not a whole shared object: cut short, not ELF (a script among others),
-                 // not this machine's, its headers or dynamic section name bytes the file does
-                 // not hold, its program headers put its sections elsewhere than its section
-                 // table has them, or its symbol hash table loses symbols
-    no_memory,   // no memory for the tables read
+    whole,         // a whole shared object of this machine, as far as its headers tell
+    unreadable,    // a file that cannot be opened or read (missing, not permitted ...)
+    not_regular,   // a folder, a pipe, a device or a socket, refused without being read
+    damaged,       // not a whole shared object: cut short, not ELF (a script among others),
+                   // not this machine's, its headers or dynamic section name bytes the file does
+                   // not hold, its program headers put its sections elsewhere than its section
+                   // table has them, or its symbol hash table loses symbols
+    no_memory,     // no memory for the tables read
+    no_descriptor, // no descriptor left to open the file: the limit of open files is reached
 };
 
 // Reads the headers of the file at the native path, the names of its
@@ -61,8 +63,13 @@ enum class ModuleImage {
 // tables it names read, whatever is found of the rest: the name a byte
 // changed in the table of names is then the name exported; none when the
 // tables cannot be read.
+//
+// The length of address space the dynamic linker maps the module in, from
+// the page of its first loadable segment to the end of the last, goes to
+// mapped_length, when given, as soon as its program headers read; 0 before.
 ModuleImage check_module_image(const char* native_path, std::string* finding = nullptr,
-                               std::vector<std::string>* exports = nullptr) noexcept;
+                               std::vector<std::string>* exports = nullptr,
+                               std::uint64_t* mapped_length = nullptr) noexcept;
 
 inline constexpr const char* not_whole_module = "is not a whole module (cut short or damaged)";
 

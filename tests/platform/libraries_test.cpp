@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <elf.h>
 #include <filesystem>
+#include <link.h>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/win/libraries.h"
+#include "platform/win/module_image_check.h"
 #include "tests/support/platform/child_process.h"
+#include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tests/support/plotter_model/plugin_files.h"
 
@@ -103,6 +109,76 @@ TEST_F(LibrariesTest, ALoadWithoutAProcessForItsTrialIsRefusedAsSuch) {
         std::chrono::seconds(60));
     EXPECT_TRUE(test_support::exited_with(end, static_cast<int>(ERROR_NO_PROC_SLOTS)))
         << "status " << end.status;
+}
+
+// A load that finds no descriptor left under the limit of open files, to
+// open the module by or for the pipe of its trial in a child process, is
+// refused as such, not as a module that cannot be read nor as one for want
+// of memory. Each load runs in a child with the standard streams alone open
+// and room for the given number of descriptors more; its exit status is the
+// last error.
+TEST_F(LibrariesTest, ALoadWithoutADescriptorLeftNamesTheLimitOfOpenFiles) {
+    const struct {
+        rlim_t free;
+        const char* reason;
+    } loads[] = {
+        {0, "cannot be opened: the limit of open files is reached"},
+        {1, "cannot be tried in a child process: the limit of open files is reached"},
+    };
+    for (const auto& load : loads) {
+        SCOPED_TRACE(load.reason);
+        const test_support::ChildEnd end = test_support::run_in_child(
+            [&] {
+                const rlimit few = {3 + load.free, 3 + load.free};
+                if (::close_range(3, ~0u, 0) != 0 || ::setrlimit(RLIMIT_NOFILE, &few) != 0) {
+                    return 255;
+                }
+                platform::clear_library_events();
+                if (LoadLibraryW(english_resource_library().c_str()) != nullptr) {
+                    return 0;
+                }
+                const auto& events = platform::library_events();
+                const bool told = events.size() == 1 && events[0].error == GetLastError() &&
+                                  events[0].reason == load.reason;
+                return told ? static_cast<int>(GetLastError()) : 254;
+            },
+            std::chrono::seconds(60));
+        EXPECT_TRUE(test_support::exited_with(end, static_cast<int>(ERROR_TOO_MANY_OPEN_FILES)))
+            << "status " << end.status;
+    }
+}
+
+// A module whose segments the dynamic linker cannot map for want of address
+// space (here one whose zero-filled data is to take an exbibyte) is refused
+// for want of memory, not as a module the dynamic linker refuses.
+TEST_F(LibrariesTest, ALoadWithoutRoomInTheAddressSpaceIsRefusedForWantOfMemory) {
+    std::string bytes = test_support::read_file((plugin_folder() / "rstdvex10_10Res.dll").string());
+    ElfW(Ehdr) header{};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    std::size_t last = header.e_phnum;
+    for (std::size_t index = 0; index < header.e_phnum; ++index) {
+        ElfW(Phdr) segment{};
+        std::memcpy(&segment, bytes.data() + header.e_phoff + index * sizeof segment,
+                    sizeof segment);
+        if (segment.p_type == PT_LOAD) {
+            last = index;
+        }
+    }
+    ASSERT_LT(last, header.e_phnum);
+    ElfW(Phdr) segment{};
+    const std::size_t at = header.e_phoff + last * sizeof segment;
+    std::memcpy(&segment, bytes.data() + at, sizeof segment);
+    segment.p_memsz += std::uint64_t{1} << 60;
+    std::memcpy(bytes.data() + at, &segment, sizeof segment);
+    const test_support::TempFolder folder;
+    const std::string path = folder.file("vast.so");
+    test_support::write_file(path, bytes);
+    ASSERT_EQ(platform::check_module_image(path.c_str()), platform::ModuleImage::whole);
+    EXPECT_EQ(LoadLibraryW(test_support::wide_path(path).c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+    ASSERT_EQ(platform::library_events().size(), 1u);
+    EXPECT_EQ(platform::library_events()[0].error, ERROR_NOT_ENOUGH_MEMORY);
+    EXPECT_EQ(platform::library_events()[0].reason, "");
 }
 
 } // namespace

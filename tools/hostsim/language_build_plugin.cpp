@@ -191,9 +191,11 @@ LanguageBuildPlugin::LanguageBuildPlugin(const std::filesystem::path& folder,
         }
         const std::u16string module = module_path(folder, build);
         // The build may well be whole: the system had no process for its
-        // trial load.
-        if (const auto* limited = refused_with(ERROR_NO_PROC_SLOTS, marks.library_events)) {
-            throw std::runtime_error(refused + refusal_of(*limited, module));
+        // trial load, or no descriptor to open a file by.
+        for (const DWORD limit : {ERROR_NO_PROC_SLOTS, ERROR_TOO_MANY_OPEN_FILES}) {
+            if (const auto* limited = refused_with(limit, marks.library_events)) {
+                throw std::runtime_error(refused + refusal_of(*limited, module));
+            }
         }
         throw BuildLoadRefused(
             refused + refusal_reason(build, marks.message_boxes, marks.library_events, module));

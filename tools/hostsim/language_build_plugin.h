@@ -72,7 +72,8 @@ class LanguageBuildPlugin {
     // description file cannot be read
     // or parsed, std::bad_alloc when it was refused for want of memory, and
     // std::runtime_error, with such a line, when the limit of processes left
-    // none in which to try the load of the module or of a library it loads.
+    // none in which to try the load of the module or of a library it loads,
+    // or the limit of open files no descriptor for its file or trial.
     LanguageBuildPlugin(const std::filesystem::path& folder, const LanguageBuild& build);
     // Unloads the module and gives the machine its code page back.
     ~LanguageBuildPlugin();
