@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <functional>
 #include <link.h>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
@@ -27,6 +29,7 @@
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tools/command_line/command_line.h"
+#include "tools/hostsim/language_build_plugin.h"
 #include "tools/plot/plot_run.h"
 
 namespace {
@@ -346,6 +349,41 @@ TEST_F(UnusableBuild, TheLimitOfProcessesIsNamedAsTheCause) {
               "plot: " + refused(whole, "it cannot be tried in a child process: the limit of "
                                         "processes is reached"));
     EXPECT_FALSE(fs::exists(output())) << "nothing written";
+}
+
+// A whole build whose load finds no descriptor for the pipe of its trial
+// load, under a limit of open files that leaves one, is not refused as the
+// build's fault nor as memory running out: its load fails with the line that
+// names the limit, which the commands end with exit status 1.
+TEST_F(UnusableBuild, TheLimitOfOpenFilesIsNamedAsTheCause) {
+    const fs::path whole = plugins("whole");
+    const std::string line =
+        refused(whole, "it cannot be tried in a child process: the limit of open files is reached");
+    // The limit is raised again before the line is read: a sanitizer's
+    // runtime checks the call through a pipe of its own.
+    const test_support::ChildEnd end = test_support::run_in_child(
+        [&] {
+            const rlimit one_free = {4, 64};
+            const rlimit room = {64, 64};
+            if (::close_range(3, ~0u, 0) != 0 || ::setrlimit(RLIMIT_NOFILE, &one_free) != 0) {
+                return 126;
+            }
+            try {
+                const hostsim::LanguageBuildPlugin plugin(whole, language_builds::english);
+            } catch (const hostsim::BuildLoadRefused&) {
+                return 2;
+            } catch (const std::bad_alloc&) {
+                return 3;
+            } catch (const std::runtime_error& error) {
+                return ::setrlimit(RLIMIT_NOFILE, &room) == 0 &&
+                               error.what() + std::string("\n") == line
+                           ? 0
+                           : 4;
+            }
+            return 5;
+        },
+        limit);
+    EXPECT_TRUE(test_support::exited_with(end, 0)) << "status " << end.status;
 }
 
 } // namespace
