@@ -233,10 +233,10 @@ TEST_F(UnusableBuild, ABuildWithoutAnExportTheHostCallsIsNamedWithTheExport) {
 // A build the host cannot load for a cause the system gives is refused
 // with that cause: the dynamic linker's message, the reason a file cannot
 // be read, what a file is that is no module of this machine, or that its
-// description file, cut short before its media sizes, has no paper at all
-// (the plot used to blame its --paper, which it was not given). hostsim
-// reads the module itself before the host loads it, and names one it cannot
-// read in a line of its own.
+// description file, cut short before its media sizes or empty, has no
+// paper at all (the plot used to blame its --paper, which it was not given).
+// hostsim reads the module itself before the host loads it, and names one it
+// cannot read in a line of its own.
 TEST_F(UnusableBuild, ABuildIsRefusedWithTheCauseTheSystemGives) {
     const bool root = ::geteuid() == 0;
     const fs::path undefined_symbol =
@@ -264,6 +264,9 @@ TEST_F(UnusableBuild, ABuildIsRefusedWithTheCauseTheSystemGives) {
     const fs::path no_paper = plugins("no_paper", description_name, [](std::string& description) {
         description.erase(description.find("\n[\\Media_Sizes\\") + 1);
     });
+    const fs::path empty_description =
+        plugins("empty_description", description_name,
+                [](std::string& description) { description.clear(); });
     const auto module = [](const fs::path& folder) {
         return command_line::quoted(folder / module_name);
     };
@@ -297,6 +300,10 @@ TEST_F(UnusableBuild, ABuildIsRefusedWithTheCauseTheSystemGives) {
         {"a description file cut before its media sizes", no_paper, User::same,
          "cannot load the build's description file " +
              command_line::quoted(no_paper / description_name) +
+             ": it lists no media sizes (cut short or damaged)\n"},
+        {"an empty description file", empty_description, User::same,
+         "cannot load the build's description file " +
+             command_line::quoted(empty_description / description_name) +
              ": it lists no media sizes (cut short or damaged)\n"},
     };
     for (const auto& refusal : refusals) {

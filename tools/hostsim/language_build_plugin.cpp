@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -142,6 +143,15 @@ BuildLoadRefused description_refused(const std::filesystem::path& folder,
         ": " + reason);
 }
 
+constexpr const char* no_media_sizes = "it lists no media sizes (cut short or damaged)";
+
+// Whether the description file has a media size, which the host's
+// capability loader takes from the nodes under "\Media_Sizes".
+bool lists_media_sizes(const platform::DescriptionFile& description) {
+    const platform::DescriptionNode* sizes = description.find_node(u"\\Media_Sizes");
+    return sizes != nullptr && !sizes->children.empty();
+}
+
 // The first export the host calls that the loaded module lacks; null when it
 // has them all.
 const char* missing_export(const platform::LoadedPlugin& plugin) {
@@ -204,12 +214,20 @@ LanguageBuildPlugin::LanguageBuildPlugin(const std::filesystem::path& folder,
     m_factory_destructor = reinterpret_cast<void (*)(void*)>(m_plugin.symbol(factory_destructor));
     m_device_creator = reinterpret_cast<DeviceCreator>(m_plugin.symbol(device_creator_name));
     // The description file the definitions read, read as the host reads it,
-    // so that one the host cannot take refuses the build with the reason.
+    // so that one the host cannot take refuses the build with the reason. One
+    // without media sizes, as an empty one and one cut short before them are,
+    // leaves the plot no paper, and one cut before its first entry the driver
+    // without its own data.
     std::string reason;
     try {
-        if (!platform::DescriptionFile::load(
-                platform::description_file_path(module_path(folder, build)), reason)) {
+        const std::optional<platform::DescriptionFile> description =
+            platform::DescriptionFile::load(
+                platform::description_file_path(module_path(folder, build)), reason);
+        if (!description) {
             throw description_refused(folder, build, reason);
+        }
+        if (!lists_media_sizes(*description)) {
+            throw description_refused(folder, build, no_media_sizes);
         }
     } catch (...) {
         m_plugin.unload();
@@ -266,8 +284,7 @@ HT_Smart_Pointer<HT_Plotter_Definition> LanguageBuildPlugin::make_definition() c
     const HT_Media_Capabilities* media =
         capabilities != nullptr ? capabilities->get_media_capabilities() : nullptr;
     if (media == nullptr || media->get_media_sizes().empty()) {
-        throw description_refused(m_folder, m_build,
-                                  "it lists no media sizes (cut short or damaged)");
+        throw description_refused(m_folder, m_build, no_media_sizes);
     }
     return definition;
 }

@@ -69,11 +69,12 @@ class LanguageBuildPlugin {
     // file. Throws BuildLoadRefused when the load is refused, the module
     // lacks an export the load or the host calls (its entry point DllMain,
     // the factory's constructor and destructor, the device creator) or the
-    // description file cannot be read
-    // or parsed, std::bad_alloc when it was refused for want of memory, and
-    // std::runtime_error, with such a line, when the limit of processes left
-    // none in which to try the load of the module or of a library it loads,
-    // or the limit of open files no descriptor for its file or trial.
+    // description file cannot be read or parsed or lists no media sizes (an
+    // empty one, or one cut short before them), std::bad_alloc when it was
+    // refused for want of memory, and std::runtime_error, with such a line,
+    // when the limit of processes left none in which to try the load of the
+    // module or of a library it loads, or the limit of open files no
+    // descriptor for its file or trial.
     LanguageBuildPlugin(const std::filesystem::path& folder, const LanguageBuild& build);
     // Unloads the module and gives the machine its code page back.
     ~LanguageBuildPlugin();
