@@ -85,19 +85,25 @@ TEST_F(LibrariesTest, ModuleFileNameIsCutToTheBuffer) {
 // is refused as such, not as one for want of memory. The limit binds only
 // another user than root: the load runs in a child that plays one, with a
 // limit of one process, the child itself; its exit status is the last error.
+// That user loads a copy of the English resource library in a folder it may
+// enter, wherever the build tree lies.
 TEST_F(LibrariesTest, ALoadWithoutAProcessForItsTrialIsRefusedAsSuch) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only a privileged user can act as another user";
     }
+    const test_support::TempFolder folder;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
+    const std::filesystem::path copy = folder.path() / "rstdvex10_10Res.dll";
+    std::filesystem::copy_file(plugin_folder() / "rstdvex10_10Res.dll", copy);
     const test_support::ChildEnd end = test_support::run_in_child(
-        [] {
+        [&] {
             const rlimit one_process = {1, 1};
             if (!test_support::become_other_user() ||
                 ::setrlimit(RLIMIT_NPROC, &one_process) != 0) {
                 return 255;
             }
             platform::clear_library_events();
-            if (LoadLibraryW(english_resource_library().c_str()) != nullptr) {
+            if (LoadLibraryW(test_support::wide_path(copy).c_str()) != nullptr) {
                 return 0;
             }
             const auto& events = platform::library_events();

@@ -4,11 +4,13 @@
 // plot runs in a child process, so that a signal or a wait fails the test
 // instead of ending or holding it up. Where only another user than root
 // meets the cause (a file root may read all the same, the limit of
-// processes), the child plays another user.
+// processes), the child plays another user, on copies of the build's files
+// in the test's own folder, which that user may enter.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <elf.h>
 #include <fcntl.h>
@@ -29,6 +31,7 @@
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tools/command_line/command_line.h"
+#include "tools/hostsim/hostsim_command.h"
 #include "tools/hostsim/language_build_plugin.h"
 #include "tools/plot/plot_run.h"
 
@@ -77,9 +80,19 @@ class UnusableBuild : public testing::Test {
     }
     fs::path output() const { return folder_.path() / "out"; }
 
-    // hostsim on the plug-in folder, its error stream kept.
+    // hostsim on the plug-in folder, its error stream kept. Another user may
+    // not reach the build tree's hostsim (a checkout in a folder others
+    // cannot enter): for that user, hostsim's run is made in the child itself.
     CommandEnd hostsim(const fs::path& plugins, User user = User::same) const {
         return in_child(user, [&] {
+            if (user != User::same) {
+                std::string program = "hostsim";
+                std::string option = "--plugins";
+                std::string folder = plugins.string();
+                char* arguments[] = {program.data(), option.data(), folder.data(), nullptr};
+                const int status = hostsim::run_hostsim_command(3, arguments, RSTDV_PLUGIN_DIR);
+                return std::fflush(stdout) == 0 ? status : 125;
+            }
             ::execl(HOSTSIM_COMMAND_PATH, "hostsim", "--plugins", plugins.c_str(), nullptr);
             return 126;
         });
