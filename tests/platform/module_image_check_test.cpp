@@ -318,19 +318,6 @@ TEST_F(ModuleImageCheckTest, RefusesProgramHeadersThatMisplaceTheSections) {
     }
 }
 
-// The bytes of a module with its section header table gone from its ELF
-// header, as a module linked without one has it.
-std::string without_section_headers(const std::string& module) {
-    ElfHeader header{};
-    std::memcpy(&header, module.data(), sizeof header);
-    header.e_shoff = 0;
-    header.e_shnum = 0;
-    header.e_shstrndx = SHN_UNDEF;
-    std::string bytes = module;
-    std::memcpy(bytes.data(), &header, sizeof header);
-    return bytes;
-}
-
 // A copy of the bytes with the 32-bit word at the offset changed.
 std::string with_word(const std::string& bytes, std::size_t offset,
                       const std::function<std::uint32_t(std::uint32_t)>& change) {
@@ -399,7 +386,8 @@ TEST_F(ModuleImageCheckTest, RefusesASymbolHashTableThatLosesSymbolsOrLeadsOutsi
         for (const bool sectioned : {true, false}) {
             SCOPED_TRACE(std::string(copy.what) + (sectioned ? "" : ", without section headers"));
             const std::string path = write_copy(
-                "hashed.so", sectioned ? copy.bytes : without_section_headers(copy.bytes));
+                "hashed.so",
+                sectioned ? copy.bytes : test_support::without_section_headers(copy.bytes));
             std::string finding;
             EXPECT_EQ(platform::check_module_image(path.c_str(), &finding), ModuleImage::damaged);
             if (copy.whole_finding) {
@@ -465,7 +453,8 @@ TEST_F(ModuleImageCheckTest, RefusesASysvHashTableThatLosesSymbolsOrLeadsOutside
     for (const bool sectioned : {true, false}) {
         SCOPED_TRACE(sectioned ? "with section headers" : "without section headers");
         const auto copy_of = [&](const std::string& module) {
-            return write_copy("sysv.so", sectioned ? module : without_section_headers(module));
+            return write_copy("sysv.so",
+                              sectioned ? module : test_support::without_section_headers(module));
         };
         EXPECT_EQ(platform::check_module_image(copy_of(bytes).c_str()), ModuleImage::whole);
         for (const auto& copy : copies) {

@@ -10,10 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
-#include <elf.h>
 #include <filesystem>
-#include <link.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -21,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/platform/child_process.h"
+#include "tests/support/platform/dynamic_symbols.h"
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tools/jobcheck/decoder/job_decoder.h"
@@ -39,18 +37,6 @@ struct Variant {
 
 void PrintTo(const Variant& variant, std::ostream* out) {
     *out << variant.name;
-}
-
-// The bytes of a module with its section header table gone from its ELF
-// header, as a module linked without one has it.
-std::string without_section_headers(std::string module) {
-    ElfW(Ehdr) header{};
-    std::memcpy(&header, module.data(), sizeof header);
-    header.e_shoff = 0;
-    header.e_shnum = 0;
-    header.e_shstrndx = SHN_UNDEF;
-    std::memcpy(module.data(), &header, sizeof header);
-    return module;
 }
 
 // What a plot in a child process left: its exit status (-1 for a signal or
@@ -114,7 +100,7 @@ TEST_P(ModuleVariant, LoadsAndPlotsThePageTheBuildPlots) {
     ASSERT_EQ(built.status, plot::exit_plotted) << built.err;
     std::string module = test_support::read_file(variant.module.string());
     if (variant.without_section_headers) {
-        module = without_section_headers(module);
+        module = test_support::without_section_headers(module);
     }
     const Plotted plotted = plot_with(folder_, "variant", module);
     ASSERT_EQ(plotted.status, plot::exit_plotted) << plotted.err;

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <elf.h>
@@ -227,6 +228,71 @@ TEST_F(UnusableBuild, ABuildWithoutAnExportTheHostCallsIsNamedWithTheExport) {
         {"its hash changed in the chain",
          plugins("creator_hash", module_name, flipped(hash_of(creator), 0x80)),
          lost + "HD_Create_Plotter_Device)"},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        const std::string line = refused(refusal.plugins, refusal.reason);
+        const CommandEnd hostsim_end = hostsim(refusal.plugins);
+        EXPECT_TRUE(hostsim_end.exited) << "no signal, no wait";
+        EXPECT_EQ(hostsim_end.status, command_line::exit_usage);
+        EXPECT_EQ(hostsim_end.err, "hostsim: " + line);
+        const CommandEnd plot_end = plot(refusal.plugins);
+        EXPECT_TRUE(plot_end.exited) << "no signal, no wait";
+        EXPECT_EQ(plot_end.status, command_line::exit_usage);
+        EXPECT_EQ(plot_end.err, "plot: " + line);
+        EXPECT_FALSE(fs::exists(output())) << "nothing written";
+    }
+}
+
+// A symbol hash table that only the dynamic section leads to, in a module
+// without section headers, and a SysV one, of a module linked with that
+// table alone, is judged all the same: a damaged one refuses the build with a
+// line, where the build had loaded without its device creator, or with a
+// chain that leads back into itself, round which a lookup goes for ever.
+TEST_F(UnusableBuild, ADamagedHashTableRefusesTheBuildWithoutSectionHeadersOrAsSysv) {
+    const char* creator = "HD_Create_Plotter_Device";
+    const std::string sysv_module =
+        test_support::read_file((fs::path(RSTDV_MODULE_VARIANTS_DIR) / "bfd_sysv.hdi").string());
+    // The module of a SysV hash table whose chain leads from the device
+    // creator back to itself.
+    const auto looped = [&](std::string& module) {
+        module = sysv_module;
+        const test_support::Place table = test_support::sysv_hash_table_place(module);
+        std::uint32_t buckets = 0;
+        std::memcpy(&buckets, module.data() + table.offset, sizeof buckets);
+        const auto index =
+            static_cast<std::uint32_t>(test_support::dynamic_symbol_index(module, creator));
+        std::memcpy(module.data() + table.offset + 8 + (std::size_t{buckets} + index) * 4, &index,
+                    sizeof index);
+    };
+    const auto unsectioned = [](const Change& change) {
+        return [=](std::string& module) {
+            change(module);
+            module = test_support::without_section_headers(module);
+        };
+    };
+    const auto creator_hash = [=](std::string& module) {
+        flipped(
+            [=](const std::string& bytes) {
+                return test_support::hash_chain_entry_offset(bytes, creator) +
+                       (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? 3 : 0);
+            },
+            0x80)(module);
+    };
+    const std::string damaged = "it is not a whole module (its symbol hash table is damaged)";
+    const struct {
+        const char* what;
+        fs::path plugins;
+        std::string reason;
+    } refusals[] = {
+        {"the creator's hash changed, without section headers",
+         plugins("unsectioned_hash", module_name, unsectioned(creator_hash)),
+         "it is not a whole module (its symbol hash table does not find "
+         "HD_Create_Plotter_Device)"},
+        {"a SysV chain that leads back to itself", plugins("sysv_loop", module_name, looped),
+         damaged},
+        {"a SysV chain that leads back to itself, without section headers",
+         plugins("unsectioned_sysv_loop", module_name, unsectioned(looped)), damaged},
     };
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.what);

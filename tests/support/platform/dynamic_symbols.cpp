@@ -89,4 +89,13 @@ std::size_t hash_chain_entry_offset(const std::string& object, std::string_view 
            std::size_t{buckets} * 4 + (index - first_hashed) * 4;
 }
 
+std::string without_section_headers(std::string object) {
+    auto header = record_at<ElfW(Ehdr)>(object, 0);
+    header.e_shoff = 0;
+    header.e_shnum = 0;
+    header.e_shstrndx = SHN_UNDEF;
+    std::memcpy(object.data(), &header, sizeof header);
+    return object;
+}
+
 } // namespace test_support

@@ -32,6 +32,10 @@ Place sysv_hash_table_place(const std::string& object);
 // none.
 std::size_t dynamic_symbol_index(const std::string& object, std::string_view name);
 
+// The object's bytes with its section header table gone from its ELF header,
+// as an object linked without one has it (the table's bytes stay).
+std::string without_section_headers(std::string object);
+
 // The offset in the object's bytes of the 32-bit entry of its GNU hash
 // table's chain that holds the hash of the exported symbol of the name (the
 // dynamic linker finds the symbol only where that entry holds its hash).
