@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/resource_library_interface.h"
@@ -62,16 +63,24 @@ HMODULE refuse(std::u16string_view path, DWORD error, std::string_view reason = 
     return nullptr;
 }
 
-// Whether the process has room in its address space for the length: an
-// anonymous mapping of it that takes no memory is made and undone.
-bool address_space_for(std::uint64_t length) {
+// Whether the process's limit of address space (RLIMIT_AS) keeps it from
+// mapping the length, which the limit would hold: an anonymous mapping of it
+// that takes no memory is tried and undone. A length beyond the limit, or
+// beyond the address space of a process without one, is no shortage: only a
+// damaged module asks for it.
+bool short_of_address_space(std::uint64_t length) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        length > limit.rlim_cur) {
+        return false;
+    }
     void* const room =
         ::mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (room == MAP_FAILED) {
-        return errno != ENOMEM;
+        return errno == ENOMEM;
     }
     ::munmap(room, length);
-    return true;
+    return false;
 }
 
 // Whether the dynamic linker's message says that it could not map a
@@ -87,14 +96,14 @@ bool maps_no_segment(std::string_view message) {
 // that names the module itself when the module is at fault (headers it
 // rejects, a symbol the module needs that nothing gives), which is left out
 // of the reason, and a library the module needs when that one is missing or
-// cannot be loaded. A segment it could not map where the process has no
-// room in its address space for the module is no fault of the module's: the
-// load is refused for want of memory.
+// cannot be loaded. A segment it could not map where the process's limit of
+// address space leaves no room for the module is no fault of the module's:
+// the load is refused for want of memory.
 HMODULE refuse_as_the_linker_did(std::u16string_view path, const std::string& native,
                                  std::uint64_t mapped_length) {
     const char* said = dlerror();
     std::string_view message = said != nullptr ? said : "";
-    if (maps_no_segment(message) && !address_space_for(mapped_length)) {
+    if (maps_no_segment(message) && short_of_address_space(mapped_length)) {
         return refuse(path, ERROR_NOT_ENOUGH_MEMORY);
     }
     const std::string own = native + ": ";

@@ -12,8 +12,9 @@
 // unreadable file, or one that needs a library that is missing, is refused
 // with ERROR_MOD_NOT_FOUND, a folder, a pipe or a device with
 // ERROR_ACCESS_DENIED, without being opened, a load whose check or trial
-// finds no memory left, or whose segments the dynamic linker cannot map for
-// want of address space, with ERROR_NOT_ENOUGH_MEMORY, one whose trial finds
+// finds no memory left, or whose segments the dynamic linker cannot map
+// where the limit of address space leaves no room for them, with
+// ERROR_NOT_ENOUGH_MEMORY, one whose trial finds
 // no process left with ERROR_NO_PROC_SLOTS, and one that finds no descriptor
 // left (the limit of open files) to open the file or the trial's pipe by
 // with ERROR_TOO_MANY_OPEN_FILES. The library events say why

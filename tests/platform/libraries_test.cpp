@@ -5,6 +5,7 @@
 #include <cstring>
 #include <elf.h>
 #include <filesystem>
+#include <fstream>
 #include <link.h>
 #include <string>
 #include <sys/resource.h>
@@ -154,37 +155,69 @@ TEST_F(LibrariesTest, ALoadWithoutADescriptorLeftNamesTheLimitOfOpenFiles) {
     }
 }
 
-// A module whose segments the dynamic linker cannot map for want of address
-// space (here one whose zero-filled data is to take an exbibyte) is refused
-// for want of memory, not as a module the dynamic linker refuses.
-TEST_F(LibrariesTest, ALoadWithoutRoomInTheAddressSpaceIsRefusedForWantOfMemory) {
+// The address space the process takes, as the system counts it against its
+// limit; 0 when it cannot be read.
+std::uint64_t address_space_taken() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmSize:")) {
+            return std::stoull(line.substr(7)) * 1024;
+        }
+    }
+    return 0;
+}
+
+// A module whose segments the dynamic linker cannot map where the limit of
+// address space leaves no room for them (here one whose zero-filled data
+// takes 16 TiB, a page more than the limit leaves) is refused for want of
+// memory, not as a module the dynamic linker refuses. The load runs in a
+// child under the limit; its exit status is the last error.
+TEST_F(LibrariesTest, ALoadThatTheLimitOfAddressSpaceLeavesNoRoomIsRefusedForWantOfMemory) {
     std::string bytes = test_support::read_file((plugin_folder() / "rstdvex10_10Res.dll").string());
     ElfW(Ehdr) header{};
     std::memcpy(&header, bytes.data(), sizeof header);
     std::size_t last = header.e_phnum;
+    std::uint64_t end = 0;
     for (std::size_t index = 0; index < header.e_phnum; ++index) {
         ElfW(Phdr) segment{};
         std::memcpy(&segment, bytes.data() + header.e_phoff + index * sizeof segment,
                     sizeof segment);
         if (segment.p_type == PT_LOAD) {
             last = index;
+            end = segment.p_vaddr + segment.p_memsz;
         }
     }
     ASSERT_LT(last, header.e_phnum);
     ElfW(Phdr) segment{};
     const std::size_t at = header.e_phoff + last * sizeof segment;
     std::memcpy(&segment, bytes.data() + at, sizeof segment);
-    segment.p_memsz += std::uint64_t{1} << 60;
+    const std::uint64_t vast = std::uint64_t{1} << 44;
+    segment.p_memsz += vast;
     std::memcpy(bytes.data() + at, &segment, sizeof segment);
     const test_support::TempFolder folder;
     const std::string path = folder.file("vast.so");
     test_support::write_file(path, bytes);
     ASSERT_EQ(platform::check_module_image(path.c_str()), platform::ModuleImage::whole);
-    EXPECT_EQ(LoadLibraryW(test_support::wide_path(path).c_str()), nullptr);
-    EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
-    ASSERT_EQ(platform::library_events().size(), 1u);
-    EXPECT_EQ(platform::library_events()[0].error, ERROR_NOT_ENOUGH_MEMORY);
-    EXPECT_EQ(platform::library_events()[0].reason, "");
+    const test_support::ChildEnd end_of_load = test_support::run_in_child(
+        [&] {
+            const std::uint64_t taken = address_space_taken();
+            const rlimit room = {taken + end + vast - 4096, RLIM_INFINITY};
+            if (taken == 0 || ::setrlimit(RLIMIT_AS, &room) != 0) {
+                return 255;
+            }
+            platform::clear_library_events();
+            if (LoadLibraryW(test_support::wide_path(path).c_str()) != nullptr) {
+                return 0;
+            }
+            const auto& events = platform::library_events();
+            const bool told =
+                events.size() == 1 && events[0].error == GetLastError() && events[0].reason.empty();
+            return told ? static_cast<int>(GetLastError()) : 254;
+        },
+        std::chrono::seconds(60));
+    EXPECT_TRUE(test_support::exited_with(end_of_load, static_cast<int>(ERROR_NOT_ENOUGH_MEMORY)))
+        << "status " << end_of_load.status;
 }
 
 } // namespace

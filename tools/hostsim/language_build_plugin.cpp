@@ -35,8 +35,8 @@ constexpr const char* entry_point_name = "DllMain";
 constexpr const char* host_calls[] = {entry_point_name, factory_constructor, factory_destructor,
                                       device_creator_name};
 
-// The first export the host calls that the module lacks, by has(name); null
-// when it has them all.
+// The first export the load or the host calls that the module lacks, by
+// has(name); null when it has them all.
 template <typename Has> const char* first_lacking(const Has& has) {
     for (const char* name : host_calls) {
         if (!has(name)) {
@@ -87,11 +87,11 @@ std::string refusal_of(const platform::LibraryEvent& refused, const std::u16stri
            " " + command_line::printable(refused.reason);
 }
 
-// The first export the host calls that the file of a module refused as
-// damaged does not define, read from its dynamic symbol table: a byte changed
-// in an export's name damages the module's hash table too, and the host is
-// to learn that the name it calls is gone. Null when the file defines them
-// all or its symbols cannot be read.
+// The first export the load or the host calls that the file of a module
+// refused as damaged does not define, read from its dynamic symbol table: a
+// byte changed in an export's name damages the module's hash table too, and
+// the host is to learn that the name it calls is gone. Null when the file
+// defines them all or its symbols cannot be read.
 const char* export_lacking_in_file(const std::u16string& module) {
     std::vector<std::string> exports;
     if (platform::check_module_image(platform::to_native_path(module).c_str(), nullptr, &exports) ==
@@ -152,8 +152,8 @@ bool lists_media_sizes(const platform::DescriptionFile& description) {
     return sizes != nullptr && !sizes->children.empty();
 }
 
-// The first export the host calls that the loaded module lacks; null when it
-// has them all.
+// The first export the load or the host calls that the loaded module lacks;
+// null when it has them all.
 const char* missing_export(const platform::LoadedPlugin& plugin) {
     return first_lacking([&](const char* name) { return plugin.symbol(name) != nullptr; });
 }
