@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config clang-format clang libclang-rt-dev
+    cmake ninja-build g++ lld pkg-config clang-format clang libclang-rt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     liblcms2-dev libgsl-dev libtiff-dev libpng-dev zlib1g-dev libboost-dev
 )

@@ -1,10 +1,14 @@
 #include "platform/win/libraries.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <dlfcn.h>
 #include <map>
 #include <memory>
 #include <string_view>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/resource_library_interface.h"
@@ -59,14 +63,49 @@ HMODULE refuse(std::u16string_view path, DWORD error, std::string_view reason = 
     return nullptr;
 }
 
-// Refuses the load of the module at the native path that the dynamic linker
-// refused, with its message: that names the module itself when the module is
-// at fault (headers it rejects, a symbol the module needs that nothing
-// gives), which is left out of the reason, and a library the module needs
-// when that one is missing or cannot be loaded.
-HMODULE refuse_as_the_linker_did(std::u16string_view path, const std::string& native) {
+// Whether the process's limit of address space (RLIMIT_AS) keeps it from
+// mapping the length, which the limit would hold: an anonymous mapping of it
+// that takes no memory is tried and undone. A length beyond the limit, or
+// beyond the address space of a process without one, is no shortage: only a
+// damaged module asks for it.
+bool short_of_address_space(std::uint64_t length) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        length > limit.rlim_cur) {
+        return false;
+    }
+    void* const room =
+        ::mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED) {
+        return errno == ENOMEM;
+    }
+    ::munmap(room, length);
+    return false;
+}
+
+// Whether the dynamic linker's message says that it could not map a
+// segment of a module, which it says whatever the system's cause: a lack of
+// address space among them, or a file system that refuses code.
+bool maps_no_segment(std::string_view message) {
+    return message.ends_with("failed to map segment from shared object") ||
+           message.ends_with("cannot map zero-fill pages");
+}
+
+// Refuses the load of the module at the native path, whose loadable segments
+// take the mapped length, that the dynamic linker refused, with its message:
+// that names the module itself when the module is at fault (headers it
+// rejects, a symbol the module needs that nothing gives), which is left out
+// of the reason, and a library the module needs when that one is missing or
+// cannot be loaded. A segment it could not map where the process's limit of
+// address space leaves no room for the module is no fault of the module's:
+// the load is refused for want of memory.
+HMODULE refuse_as_the_linker_did(std::u16string_view path, const std::string& native,
+                                 std::uint64_t mapped_length) {
     const char* said = dlerror();
     std::string_view message = said != nullptr ? said : "";
+    if (maps_no_segment(message) && short_of_address_space(mapped_length)) {
+        return refuse(path, ERROR_NOT_ENOUGH_MEMORY);
+    }
     const std::string own = native + ": ";
     const bool its_own = message.starts_with(own);
     if (its_own) {
@@ -99,7 +138,8 @@ HMODULE LoadLibraryW(LPCWSTR file_name) noexcept {
         // The dynamic linker would touch the pages of a module cut short
         // and end the process with a bus error; Windows refuses it.
         std::string finding;
-        switch (platform::check_module_image(native.c_str(), &finding)) {
+        std::uint64_t mapped_length = 0;
+        switch (platform::check_module_image(native.c_str(), &finding, nullptr, &mapped_length)) {
         case platform::ModuleImage::whole:
             break;
         case platform::ModuleImage::unreadable:
@@ -110,6 +150,9 @@ HMODULE LoadLibraryW(LPCWSTR file_name) noexcept {
             return refuse(path, ERROR_BAD_EXE_FORMAT, finding);
         case platform::ModuleImage::no_memory:
             return refuse(path, ERROR_NOT_ENOUGH_MEMORY);
+        case platform::ModuleImage::no_descriptor:
+            return refuse(path, ERROR_TOO_MANY_OPEN_FILES,
+                          "cannot be opened: the limit of open files is reached");
         }
         // Headers that are whole can still be damaged in ways the dynamic
         // linker does not survive: a child process loads the module first.
@@ -124,10 +167,13 @@ HMODULE LoadLibraryW(LPCWSTR file_name) noexcept {
         case platform::LoadTrial::no_process:
             return refuse(path, ERROR_NO_PROC_SLOTS,
                           "cannot be tried in a child process: the limit of processes is reached");
+        case platform::LoadTrial::no_descriptor:
+            return refuse(path, ERROR_TOO_MANY_OPEN_FILES,
+                          "cannot be tried in a child process: the limit of open files is reached");
         }
         void* library = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) {
-            return refuse_as_the_linker_did(path, native);
+            return refuse_as_the_linker_did(path, native, mapped_length);
         }
         if (const auto found = modules().find(library); found != modules().end()) {
             HINSTANCE__* module = found->second.get();

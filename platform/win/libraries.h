@@ -12,8 +12,12 @@
 // unreadable file, or one that needs a library that is missing, is refused
 // with ERROR_MOD_NOT_FOUND, a folder, a pipe or a device with
 // ERROR_ACCESS_DENIED, without being opened, a load whose check or trial
-// finds no memory left with ERROR_NOT_ENOUGH_MEMORY, and one whose trial
-// finds no process left with ERROR_NO_PROC_SLOTS. The library events say why
+// finds no memory left, or whose segments the dynamic linker cannot map
+// where the limit of address space leaves no room for them, with
+// ERROR_NOT_ENOUGH_MEMORY, one whose trial finds
+// no process left with ERROR_NO_PROC_SLOTS, and one that finds no descriptor
+// left (the limit of open files) to open the file or the trial's pipe by
+// with ERROR_TOO_MANY_OPEN_FILES. The library events say why
 // in plain words. Loading a
 // library that has an entry point ("DllMain") runs its attach step on first
 // load; a FALSE from the entry detaches and unloads it again and the load
@@ -54,8 +58,9 @@ struct LibraryEvent {
     // what the check of the module found (check_module_image), "is refused
     // by the dynamic linker: " with its message ("undefined symbol: f",
     // "libx.so: cannot open shared object file: No such file or directory"),
-    // or that the trial load found no process to run in; empty where the
-    // last error says all (no memory, a library entry that failed).
+    // that the trial load found no process to run in, or that the limit of
+    // open files is reached; empty where the last error says all (no memory,
+    // a library entry that failed).
     std::string reason;
 };
 

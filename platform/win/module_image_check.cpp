@@ -7,12 +7,16 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <elf.h>
+#include <limits>
 #include <link.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/win/dynamic_symbols.h"
+#include "platform/win/positioned_read.h"
 #include "platform/win/regular_file.h"
+#include "platform/win/segment_bytes.h"
 #include "platform/win/segment_layout.h"
 #include "platform/win/symbol_hash.h"
 
@@ -28,9 +32,6 @@ constexpr unsigned char native_data =
     __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
 // The names of a module's sections take a few hundred bytes.
 constexpr std::uint64_t largest_name_table = 1 << 20;
-// A module's dynamic symbols, their names and hash table take some hundred
-// kilobytes.
-constexpr std::uint64_t largest_symbol_table = 64 << 20;
 
 // True when the length bytes from offset lie inside a file of the size,
 // without a sum that could wrap.
@@ -56,30 +57,6 @@ ElfW(Half) native_machine() {
     }
     const auto* own = static_cast<const Header*>(info.dli_fbase);
     return std::memcmp(own->e_ident, ELFMAG, SELFMAG) == 0 ? own->e_machine : EM_NONE;
-}
-
-enum class Read { whole, short_read, failed };
-
-// Reads length bytes at offset whole: a file that ends before them reads
-// short.
-Read read_at(int descriptor, void* buffer, std::size_t length, std::uint64_t offset) {
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t got =
-            ::pread(descriptor, bytes + done, length - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return Read::failed;
-        }
-        if (got == 0) {
-            return Read::short_read;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return Read::whole;
 }
 
 ModuleImage image_of(Read read) {
@@ -185,95 +162,63 @@ ModuleImage read_sections(int descriptor, const Header& header, std::uint64_t co
     return ModuleImage::whole;
 }
 
-// The bytes of the section, which must lie inside the file and be of the
-// size of a symbol table.
-ModuleImage read_section(int descriptor, const SectionHeader& section, std::uint64_t size,
-                         std::string& bytes) {
-    if (section.sh_size > largest_symbol_table ||
-        !lies_inside(section.sh_offset, section.sh_size, size)) {
-        return ModuleImage::damaged;
-    }
-    bytes.resize(section.sh_size);
-    const Read read = read_at(descriptor, bytes.data(), bytes.size(), section.sh_offset);
-    return read == Read::whole ? ModuleImage::whole : image_of(read);
-}
-
-// The bytes of the dynamic symbol table at the index and of the names it
-// links to: damaged when the section there is no dynamic symbol table of
-// this machine's class, or either does not lie inside the file.
-ModuleImage read_dynamic_symbols(int descriptor, const std::vector<Section>& sections,
-                                 std::uint64_t index, std::uint64_t size, std::string& symbols,
-                                 std::string& names) {
-    if (index >= sections.size()) {
-        return ModuleImage::damaged;
-    }
-    const SectionHeader& table = sections[index].header;
-    if (table.sh_type != SHT_DYNSYM || table.sh_entsize != sizeof(ElfW(Sym)) ||
-        table.sh_link >= sections.size()) {
-        return ModuleImage::damaged;
-    }
-    if (const ModuleImage read = read_section(descriptor, table, size, symbols);
-        read != ModuleImage::whole) {
-        return read;
-    }
-    return read_section(descriptor, sections[table.sh_link].header, size, names);
-}
-
-// Whether each GNU hash table of the module finds every symbol it is to
-// hold (symbol_hash.h), with the dynamic symbols and names it links to; the
-// finding of a table that does not. A module without one is taken as it is.
-ModuleImage check_symbol_hash(int descriptor, const std::vector<Section>& sections,
-                              std::uint64_t size, std::string& finding) {
-    for (const Section& table : sections) {
-        if (table.header.sh_type != SHT_GNU_HASH) {
-            continue;
+// Whether the hash table the dynamic linker finds the module's symbols by
+// finds every symbol it is to hold (symbol_hash.h); the finding of one that
+// does not. A module without one is taken as it is.
+ModuleImage check_symbol_hash(const DynamicSymbols& tables, std::string& finding) {
+    std::string lost;
+    switch (tables.hash_style) {
+    case SymbolHash::none:
+        return ModuleImage::whole;
+    case SymbolHash::gnu:
+        if (gnu_hash_finds_symbols(tables.hash, tables.symbols, tables.names, lost)) {
+            return ModuleImage::whole;
         }
-        std::string hashes;
-        std::string symbols;
-        std::string names;
-        if (const ModuleImage read = read_section(descriptor, table.header, size, hashes);
-            read != ModuleImage::whole) {
-            return read;
+        break;
+    case SymbolHash::sysv:
+        if (sysv_hash_finds_symbols(tables.hash, tables.symbols, tables.names, lost)) {
+            return ModuleImage::whole;
         }
-        if (const ModuleImage read = read_dynamic_symbols(
-                descriptor, sections, table.header.sh_link, size, symbols, names);
-            read != ModuleImage::whole) {
-            return read;
-        }
-        std::string lost;
-        if (!hash_finds_symbols(hashes, symbols, names, lost)) {
-            finding = "is not a whole module (its symbol hash table " +
-                      (lost.empty() ? std::string("is damaged") : "does not find " + lost) + ")";
-            return ModuleImage::damaged;
-        }
+        break;
     }
-    return ModuleImage::whole;
+    finding = lost.empty()
+                  ? damaged_symbol_hash
+                  : "is not a whole module (its symbol hash table does not find " + lost + ")";
+    return ModuleImage::damaged;
 }
 
 // The names of the symbols the module's dynamic symbol table defines, the
-// symbols it exports, whatever its hash table says; none when the table or
-// its names do not lie inside the file.
-void read_exports(int descriptor, const std::vector<Section>& sections, std::uint64_t size,
-                  std::vector<std::string>& exports) {
-    for (std::uint64_t index = 0; index < sections.size(); ++index) {
-        if (sections[index].header.sh_type != SHT_DYNSYM) {
-            continue;
-        }
-        std::string symbols;
-        std::string names;
-        if (read_dynamic_symbols(descriptor, sections, index, size, symbols, names) !=
-            ModuleImage::whole) {
-            return;
-        }
-        for (std::size_t at = 0; at + sizeof(ElfW(Sym)) <= symbols.size();
-             at += sizeof(ElfW(Sym))) {
-            ElfW(Sym) symbol{};
-            std::memcpy(&symbol, symbols.data() + at, sizeof symbol);
-            if (symbol.st_shndx != SHN_UNDEF && symbol.st_name != 0) {
-                exports.push_back(name_at(names, symbol.st_name));
-            }
+// symbols it exports, whatever its hash table says.
+void read_exports(const DynamicSymbols& tables, std::vector<std::string>& exports) {
+    for (std::size_t at = 0; at + sizeof(ElfW(Sym)) <= tables.symbols.size();
+         at += sizeof(ElfW(Sym))) {
+        ElfW(Sym) symbol{};
+        std::memcpy(&symbol, tables.symbols.data() + at, sizeof symbol);
+        if (symbol.st_shndx != SHN_UNDEF && symbol.st_name != 0) {
+            exports.push_back(name_at(tables.names, symbol.st_name));
         }
     }
+}
+
+// The length of address space the loader maps the loadable segments in:
+// from the page of the lowest address to the end of the highest; the largest
+// length there is when the end runs past it.
+std::uint64_t length_mapped(const std::vector<ProgramHeader>& segments) {
+    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    std::uint64_t from = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t to = 0;
+    for (const ProgramHeader& segment : segments) {
+        if (segment.p_type != PT_LOAD) {
+            continue;
+        }
+        std::uint64_t end = 0;
+        if (__builtin_add_overflow(segment.p_vaddr, segment.p_memsz, &end)) {
+            end = std::numeric_limits<std::uint64_t>::max();
+        }
+        from = std::min(from, segment.p_vaddr / page * page);
+        to = std::max(to, end);
+    }
+    return to > from ? to - from : 0;
 }
 
 // The name of a machine that modules are commonly built for; null for
@@ -329,6 +274,7 @@ std::string default_finding(ModuleImage image) {
         return not_whole_module;
     case ModuleImage::whole:
     case ModuleImage::no_memory:
+    case ModuleImage::no_descriptor:
         break;
     }
     return {};
@@ -338,7 +284,7 @@ std::string default_finding(ModuleImage image) {
 // the kind of image: why the file cannot be read, that it is a script or a
 // module of another machine.
 ModuleImage examine(const char* native_path, std::string& finding,
-                    std::vector<std::string>* exports) {
+                    std::vector<std::string>* exports, std::uint64_t& mapped_length) {
     const RegularFile file(native_path);
     switch (file.opened()) {
     case RegularFile::Opened::yes:
@@ -346,6 +292,9 @@ ModuleImage examine(const char* native_path, std::string& finding,
     case RegularFile::Opened::not_regular:
         return ModuleImage::not_regular;
     case RegularFile::Opened::failed:
+        if (file.error() == EMFILE || file.error() == ENFILE) {
+            return ModuleImage::no_descriptor;
+        }
         finding = std::string("cannot be read: ") + std::strerror(file.error());
         return ModuleImage::unreadable;
     }
@@ -384,33 +333,48 @@ ModuleImage examine(const char* native_path, std::string& finding,
         read != ModuleImage::whole) {
         return read;
     }
+    mapped_length = length_mapped(segments);
+    DynamicSymbols tables;
+    if (const ModuleImage read =
+            read_dynamic_symbols(SegmentBytes(descriptor, segments), segments, tables, finding);
+        read != ModuleImage::whole) {
+        return read;
+    }
+    if (exports != nullptr) {
+        read_exports(tables, *exports);
+    }
     std::vector<Section> sections;
     if (const ModuleImage read = read_sections(descriptor, header, section_count, size, sections);
         read != ModuleImage::whole) {
         return read;
     }
-    if (exports != nullptr) {
-        read_exports(descriptor, sections, size, *exports);
-    }
     if (!segments_hold_sections(header, segments, sections)) {
         return ModuleImage::damaged;
     }
-    return check_symbol_hash(descriptor, sections, size, finding);
+    return check_symbol_hash(tables, finding);
 }
 
 } // namespace
 
 ModuleImage check_module_image(const char* native_path, std::string* finding,
-                               std::vector<std::string>* exports) noexcept {
+                               std::vector<std::string>* exports,
+                               std::uint64_t* mapped_length) noexcept {
+    std::uint64_t length = 0;
     try {
         std::string found;
-        const ModuleImage image = examine(native_path, found, exports);
+        const ModuleImage image = examine(native_path, found, exports, length);
+        if (mapped_length != nullptr) {
+            *mapped_length = length;
+        }
         if (finding != nullptr) {
             *finding = !found.empty() ? found : default_finding(image);
         }
         return image;
     } catch (...) {
         // Only the tables read and the finding are allocated.
+        if (mapped_length != nullptr) {
+            *mapped_length = length;
+        }
         return ModuleImage::no_memory;
     }
 }

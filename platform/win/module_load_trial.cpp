@@ -68,7 +68,7 @@ char mark_of(int report, std::chrono::steady_clock::time_point deadline) {
 LoadTrial try_load_in_child(const char* native_path) noexcept {
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
-        return LoadTrial::not_tried;
+        return errno == EMFILE || errno == ENFILE ? LoadTrial::no_descriptor : LoadTrial::not_tried;
     }
     const pid_t child = ::fork();
     if (child == 0) {

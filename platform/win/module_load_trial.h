@@ -13,12 +13,13 @@
 namespace platform {
 
 enum class LoadTrial {
-    loaded,     // the child loaded it and unloaded it again
-    refused,    // the dynamic linker refused it in the child with an error of its own
-    broken,     // the child did not come back from the load: a signal, the dynamic
-                // linker's own exit, a sanitizer's report, or the time limit
-    not_tried,  // no child could be made for want of memory or descriptors
-    no_process, // no child could be made: the limit of processes is reached (EAGAIN)
+    loaded,        // the child loaded it and unloaded it again
+    refused,       // the dynamic linker refused it in the child with an error of its own
+    broken,        // the child did not come back from the load: a signal, the dynamic
+                   // linker's own exit, a sanitizer's report, or the time limit
+    not_tried,     // no child could be made for want of memory
+    no_process,    // no child could be made: the limit of processes is reached (EAGAIN)
+    no_descriptor, // no pipe to hear the child by: the limit of open files is reached
 };
 
 // The longest a trial load may take before it counts as broken, unless a

@@ -68,10 +68,25 @@ bool mapped_as_in_file(const Segment& entry, const std::vector<Segment>& segment
     });
 }
 
+std::uint64_t page_size() {
+    return static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Within the pages a writable loadable segment is mapped in: the loader maps
+// whole pages, and a linker may end the range on the page boundary after the
+// segment's last byte (lld does).
 bool within_writable_segment(const Segment& entry, const std::vector<Segment>& segments) {
+    const std::uint64_t page = page_size();
     return std::any_of(segments.begin(), segments.end(), [&](const Segment& segment) {
-        return segment.p_type == PT_LOAD && (segment.p_flags & PF_W) != 0 &&
-               range_within(entry.p_vaddr, entry.p_memsz, segment.p_vaddr, segment.p_memsz);
+        if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) == 0) {
+            return false;
+        }
+        const std::uint64_t into_page = segment.p_vaddr % page;
+        std::uint64_t mapped = 0;
+        return !__builtin_add_overflow(into_page, segment.p_memsz, &mapped) &&
+               mapped <= std::numeric_limits<std::uint64_t>::max() - (page - 1) &&
+               range_within(entry.p_vaddr, entry.p_memsz, segment.p_vaddr,
+                            (mapped + page - 1) / page * page - into_page);
     });
 }
 
@@ -79,7 +94,7 @@ bool within_writable_segment(const Segment& entry, const std::vector<Segment>& s
 // range to whole pages, hold no byte of what the module writes while it runs:
 // its data and its zero-filled data.
 bool read_only_range_spares_data(const Segment& entry, const std::vector<Section>& sections) {
-    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    const std::uint64_t page = page_size();
     std::uint64_t end = 0;
     if (__builtin_add_overflow(entry.p_vaddr, entry.p_memsz, &end)) {
         return false;

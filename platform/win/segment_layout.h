@@ -37,7 +37,8 @@ struct Section {
 // - a program header table that the loader is told is mapped (PT_PHDR) is
 //   where the ELF header has it, in memory as in the file;
 // - the range the loader makes read-only after relocation (PT_GNU_RELRO) lies
-//   in the memory of one writable loadable segment, and the whole pages the
+//   in the pages one writable loadable segment is mapped in (its memory, with
+//   the rest of its last page), and the whole pages the
 //   loader makes of it hold no byte of the sections the module writes while
 //   it runs, ".data" and ".bss".
 // Sections are taken whatever their order; a module without a section table

@@ -15,6 +15,7 @@
 #include <link.h>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <vector>
 
@@ -317,10 +318,23 @@ TEST_F(ModuleImageCheckTest, RefusesProgramHeadersThatMisplaceTheSections) {
     }
 }
 
+// A copy of the bytes with the 32-bit word at the offset changed.
+std::string with_word(const std::string& bytes, std::size_t offset,
+                      const std::function<std::uint32_t(std::uint32_t)>& change) {
+    std::string copy = bytes;
+    std::uint32_t word = 0;
+    std::memcpy(&word, copy.data() + offset, sizeof word);
+    word = change(word);
+    std::memcpy(copy.data() + offset, &word, sizeof word);
+    return copy;
+}
+
 // A symbol hash table changed by a byte loses symbols, which the dynamic
 // linker then binds to address zero or does not find, or leads a lookup
 // outside the table: each such copy is refused, naming the first symbol the
-// table loses where it is whole enough to tell.
+// table loses where it is whole enough to tell. The table is found as the
+// dynamic linker finds it, so a copy without section headers is refused
+// alike.
 TEST_F(ModuleImageCheckTest, RefusesASymbolHashTableThatLosesSymbolsOrLeadsOutsideIt) {
     const std::string& bytes = built_.bytes;
     const test_support::Place place = test_support::hash_table_place(bytes);
@@ -330,15 +344,6 @@ TEST_F(ModuleImageCheckTest, RefusesASymbolHashTableThatLosesSymbolsOrLeadsOutsi
     const std::size_t symbols =
         test_support::hash_chain_entry_offset(bytes, "rstdv_resource_string");
     const std::size_t chain_end = place.offset + place.size - sizeof(std::uint32_t);
-    const auto with_word = [&](std::size_t offset,
-                               const std::function<std::uint32_t(std::uint32_t)>& change) {
-        std::string copy = bytes;
-        std::uint32_t word = 0;
-        std::memcpy(&word, copy.data() + offset, sizeof word);
-        word = change(word);
-        std::memcpy(copy.data() + offset, &word, sizeof word);
-        return copy;
-    };
     const std::string lost = "is not a whole module (its symbol hash table does not find ";
     const std::string damaged = "is not a whole module (its symbol hash table is damaged)";
     const std::size_t filter = table + 16;
@@ -350,7 +355,7 @@ TEST_F(ModuleImageCheckTest, RefusesASymbolHashTableThatLosesSymbolsOrLeadsOutsi
         bool whole_finding;
     } copies[] = {
         {"a symbol's hash changed in its chain",
-         with_word(symbols, [](std::uint32_t word) { return word ^ 0x80000000u; }),
+         with_word(bytes, symbols, [](std::uint32_t word) { return word ^ 0x80000000u; }),
          lost + "rstdv_resource_string)", true},
         {"a symbol's name changed",
          [&] {
@@ -367,25 +372,97 @@ TEST_F(ModuleImageCheckTest, RefusesASymbolHashTableThatLosesSymbolsOrLeadsOutsi
              return copy;
          }(),
          lost, false},
-        {"a bucket past the symbols", with_word(buckets, [](std::uint32_t) { return 0x10000u; }),
+        {"a bucket past the symbols",
+         with_word(bytes, buckets, [](std::uint32_t) { return 0x10000u; }), damaged, true},
+        {"no buckets", with_word(bytes, table, [](std::uint32_t) { return 0u; }), damaged, true},
+        {"a filter shift of 32", with_word(bytes, table + 12, [](std::uint32_t) { return 32u; }),
          damaged, true},
-        {"no buckets", with_word(table, [](std::uint32_t) { return 0u; }), damaged, true},
-        {"a filter shift of 32", with_word(table + 12, [](std::uint32_t) { return 32u; }), damaged,
-         true},
         {"more symbols hashed than there are",
-         with_word(table + 4, [](std::uint32_t) { return 0x10000u; }), damaged, true},
+         with_word(bytes, table + 4, [](std::uint32_t) { return 0x10000u; }), damaged, true},
         {"the last chain left without its end",
-         with_word(chain_end, [](std::uint32_t word) { return word & ~1u; }), damaged, true},
+         with_word(bytes, chain_end, [](std::uint32_t word) { return word & ~1u; }), damaged, true},
     };
     for (const auto& copy : copies) {
-        SCOPED_TRACE(copy.what);
-        const std::string path = write_copy("hashed.so", copy.bytes);
+        for (const bool sectioned : {true, false}) {
+            SCOPED_TRACE(std::string(copy.what) + (sectioned ? "" : ", without section headers"));
+            const std::string path = write_copy(
+                "hashed.so",
+                sectioned ? copy.bytes : test_support::without_section_headers(copy.bytes));
+            std::string finding;
+            EXPECT_EQ(platform::check_module_image(path.c_str(), &finding), ModuleImage::damaged);
+            if (copy.whole_finding) {
+                EXPECT_EQ(finding, copy.finding);
+            } else {
+                EXPECT_EQ(finding.substr(0, copy.finding.size()), copy.finding);
+            }
+        }
+    }
+}
+
+// The SysV hash table of a module linked with that table alone, which the
+// dynamic linker then finds its symbols by: a copy whose table loses a
+// symbol, or leads a lookup outside the symbols or round a chain for ever,
+// is refused with or without its section headers, and a whole copy is taken
+// with or without them.
+TEST_F(ModuleImageCheckTest, RefusesASysvHashTableThatLosesSymbolsOrLeadsOutsideIt) {
+    const std::string bytes = test_support::read_file(RSTDV_SYSV_HASHED_RESOURCES);
+    const test_support::Place place = test_support::sysv_hash_table_place(bytes);
+    std::uint32_t counts[2];
+    std::memcpy(counts, bytes.data() + place.offset, sizeof counts);
+    const std::uint32_t buckets = counts[0];
+    const std::uint32_t symbol_count = counts[1];
+    const char* exported = "rstdv_resource_string";
+    const std::size_t index = test_support::dynamic_symbol_index(bytes, exported);
+    const std::size_t chain_entry = place.offset + 8 + (std::size_t{buckets} + index) * 4;
+    // The ELF hash of a name, by which the table puts its symbol in a bucket.
+    const auto bucket_of = [&](std::string_view name) {
+        std::uint32_t hash = 0;
+        for (const char c : name) {
+            hash = (hash << 4) + static_cast<unsigned char>(c);
+            hash ^= (hash & 0xf0000000u) >> 24;
+            hash &= 0x0fffffffu;
+        }
+        return hash % buckets;
+    };
+    ASSERT_NE(bucket_of("Rstdv_resource_string"), bucket_of(exported))
+        << "the changed name is in another bucket";
+    const std::string lost = "is not a whole module (its symbol hash table does not find ";
+    const std::string damaged = "is not a whole module (its symbol hash table is damaged)";
+    const struct {
+        const char* what;
+        std::string bytes;
         std::string finding;
-        EXPECT_EQ(platform::check_module_image(path.c_str(), &finding), ModuleImage::damaged);
-        if (copy.whole_finding) {
+    } copies[] = {
+        {"a symbol's name changed",
+         [&] {
+             std::string copy = bytes;
+             copy.at(test_support::dynamic_name_offset(bytes, exported)) = 'R';
+             return copy;
+         }(),
+         lost + "Rstdv_resource_string)"},
+        {"a chain that leads back to itself",
+         with_word(bytes, chain_entry, [&](std::uint32_t) { return std::uint32_t(index); }),
+         damaged},
+        {"a chain entry past the symbols",
+         with_word(bytes, chain_entry, [&](std::uint32_t) { return symbol_count; }), damaged},
+        {"a bucket past the symbols",
+         with_word(bytes, place.offset + 8, [&](std::uint32_t) { return symbol_count + 1; }),
+         damaged},
+        {"no buckets", with_word(bytes, place.offset, [](std::uint32_t) { return 0u; }), damaged},
+    };
+    for (const bool sectioned : {true, false}) {
+        SCOPED_TRACE(sectioned ? "with section headers" : "without section headers");
+        const auto copy_of = [&](const std::string& module) {
+            return write_copy("sysv.so",
+                              sectioned ? module : test_support::without_section_headers(module));
+        };
+        EXPECT_EQ(platform::check_module_image(copy_of(bytes).c_str()), ModuleImage::whole);
+        for (const auto& copy : copies) {
+            SCOPED_TRACE(copy.what);
+            std::string finding;
+            EXPECT_EQ(platform::check_module_image(copy_of(copy.bytes).c_str(), &finding),
+                      ModuleImage::damaged);
             EXPECT_EQ(finding, copy.finding);
-        } else {
-            EXPECT_EQ(finding.substr(0, copy.finding.size()), copy.finding);
         }
     }
 }

@@ -90,16 +90,17 @@ TEST_F(ModuleLoadTrialTest, AWholeModuleIsLoadedInTheChildAndThenHere) {
 }
 
 TEST_F(ModuleLoadTrialTest, AModuleWhoseLoadEndsTheProcessIsRefusedAsDamaged) {
-    // The dynamic linker's own check of a relocation entry's size ends the
-    // process with "Inconsistency detected by ld.so" and exit status 127.
-    const std::string wrong_entry_size = changed_copy("entry_size.so", [](std::string& bytes) {
-        ElfW(Dyn)* entry = dynamic_entry(bytes, DT_RELAENT);
+    // The dynamic linker's own check that the relocations of the procedure
+    // linkage table are of this machine's kind ends the process with
+    // "Inconsistency detected by ld.so" and exit status 127.
+    const std::string wrong_kind = changed_copy("relocation_kind.so", [](std::string& bytes) {
+        ElfW(Dyn)* entry = dynamic_entry(bytes, DT_PLTREL);
         ASSERT_NE(entry, nullptr);
-        entry->d_un.d_val = sizeof(ElfW(Rela)) - 1;
+        entry->d_un.d_val = entry->d_un.d_val == DT_RELA ? DT_REL : DT_RELA;
     });
-    ASSERT_EQ(platform::check_module_image(wrong_entry_size.c_str()), platform::ModuleImage::whole)
-        << "the headers are whole";
-    for (const std::string& path : {std::string(RSTDV_CRASHING_CONSTRUCTOR), wrong_entry_size}) {
+    ASSERT_EQ(platform::check_module_image(wrong_kind.c_str()), platform::ModuleImage::whole)
+        << "the headers and the symbol tables are whole";
+    for (const std::string& path : {std::string(RSTDV_CRASHING_CONSTRUCTOR), wrong_kind}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(platform::try_load_in_child(path.c_str()), LoadTrial::broken);
         std::string said;

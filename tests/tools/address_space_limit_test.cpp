@@ -1,6 +1,7 @@
 // The commands under a limit of their address space, as `prlimit --as` sets
 // it: at every limit each ends with its whole work, or with one line that
-// names it and a failing exit status; the system loader's own refusal of the
+// names it and a failing exit status (for hostsim and the plot, not that of
+// a bad argument or build); the system loader's own refusal of the
 // program's libraries (exit status 127, before the program runs) is outside
 // the program. Just above the loader's limit the C++ runtime starts without
 // its reserve for exceptions, so that the first std::bad_alloc has no memory
@@ -37,6 +38,10 @@ namespace address_space_limit {
 namespace {
 
 constexpr int loader_refusal = 127;
+// The exit status of a bad argument or a build that cannot be loaded, which
+// hostsim and the plot do not give for want of memory: a build whose module
+// the dynamic linker cannot map for want of address space is no bad build.
+constexpr int bad_use = 2;
 
 struct LimitedRun {
     test_support::ChildEnd end;
@@ -104,7 +109,8 @@ class AddressSpaceLimit : public testing::Test {
     // Sweeps the limits page by page from a coarse step below the lowest
     // limit to a megabyte above it; a failure names the limit and what went
     // wrong.
-    void sweep(const std::vector<std::string>& arguments, const std::string& whole_work) const {
+    void sweep(const std::vector<std::string>& arguments, const std::string& whole_work,
+               bool bad_use_is_wrong) const {
         const std::string command = arguments[0].substr(arguments[0].rfind('/') + 1);
         const rlim_t lowest = lowest_limit(arguments);
         int failed = 0;
@@ -119,6 +125,8 @@ class AddressSpaceLimit : public testing::Test {
             } else if (WEXITSTATUS(status) == 0) {
                 wrong = result.out.find(whole_work) == std::string::npos ? "exit 0 without its work"
                                                                          : "";
+            } else if (bad_use_is_wrong && WEXITSTATUS(status) == bad_use) {
+                wrong = "exit 2, as for a bad argument or build";
             } else if (WEXITSTATUS(status) != loader_refusal || result.err.starts_with(command)) {
                 const bool one_line = result.err.starts_with(command + ": ") &&
                                       result.err.find('\n') == result.err.size() - 1;
@@ -140,18 +148,19 @@ class AddressSpaceLimit : public testing::Test {
 };
 
 TEST_F(AddressSpaceLimit, HostsimEndsWithALineAtEveryLimit) {
-    sweep({HOSTSIM_COMMAND_PATH, "--plugins", RSTDV_PLUGIN_DIR}, "release: device released\n");
+    sweep({HOSTSIM_COMMAND_PATH, "--plugins", RSTDV_PLUGIN_DIR}, "release: device released\n",
+          true);
 }
 
 TEST_F(AddressSpaceLimit, PlotEndsWithALineAtEveryLimit) {
-    sweep({PLOT_COMMAND, "--output", folder_.file("out")}, "\npage: ");
+    sweep({PLOT_COMMAND, "--output", folder_.file("out")}, "\npage: ", true);
 }
 
 TEST_F(AddressSpaceLimit, JobcheckEndsWithALineAtEveryLimit) {
     const std::vector<std::uint8_t> job =
         test_support::device_job_file(test_support::sample_colour_stream());
     test_support::write_file(folder_.file("job.prn"), std::string(job.begin(), job.end()));
-    sweep({JOBCHECK_COMMAND, folder_.file("job.prn")}, "keeps every rule");
+    sweep({JOBCHECK_COMMAND, folder_.file("job.prn")}, "keeps every rule", false);
 }
 
 } // namespace

@@ -77,6 +77,35 @@ TEST_F(DescriptionFileRefusal, AFileThatDoesNotParseRefusesTheLoadOfTheBuild) {
     EXPECT_EQ(events.back().references_left, 0);
 }
 
+// A description file that lists no media sizes leaves the plot no paper,
+// and one cut before or inside its first entry the driver without its own
+// data: each is refused as damaged when the build is loaded, an empty one
+// too, instead of failing later in the driver.
+TEST_F(DescriptionFileRefusal, AFileCutBeforeItsMediaSizesRefusesTheLoadOfTheBuild) {
+    const std::string whole = test_support::read_file(description().string());
+    const std::size_t first_entry = whole.find("\n[") + 1;
+    const std::size_t second_line = whole.find('\n') + 1;
+    const struct {
+        const char* what;
+        std::size_t length;
+    } cuts[] = {
+        {"empty", 0},
+        {"cut inside its first line", second_line - 2},
+        {"cut before its first entry", first_entry},
+        {"cut inside its first entry", whole.find("\ninfo", first_entry) + 1},
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.what);
+        test_support::write_file(description().string(), whole.substr(0, cut.length));
+        try {
+            const hostsim::LanguageBuildPlugin plugin(folder_.path(), language_builds::english);
+            ADD_FAILURE() << "the build was loaded";
+        } catch (const hostsim::BuildLoadRefused& refused) {
+            EXPECT_EQ(refused.what(), refusal("it lists no media sizes (cut short or damaged)"));
+        }
+    }
+}
+
 // The reader of the definition throws an exception by pointer, which the
 // catcher deletes: it becomes the refusal with its detail, and none at all
 // (the host had no memory to make one) a want of memory. Through run, the

@@ -4,18 +4,23 @@
 // plot runs in a child process, so that a signal or a wait fails the test
 // instead of ending or holding it up. Where only another user than root
 // meets the cause (a file root may read all the same, the limit of
-// processes), the child plays another user.
+// processes), the child plays another user, on copies of the build's files
+// in the test's own folder, which that user may enter.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <elf.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <link.h>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
@@ -27,6 +32,8 @@
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tools/command_line/command_line.h"
+#include "tools/hostsim/hostsim_command.h"
+#include "tools/hostsim/language_build_plugin.h"
 #include "tools/plot/plot_run.h"
 
 namespace {
@@ -74,9 +81,19 @@ class UnusableBuild : public testing::Test {
     }
     fs::path output() const { return folder_.path() / "out"; }
 
-    // hostsim on the plug-in folder, its error stream kept.
+    // hostsim on the plug-in folder, its error stream kept. Another user may
+    // not reach the build tree's hostsim (a checkout in a folder others
+    // cannot enter): for that user, hostsim's run is made in the child itself.
     CommandEnd hostsim(const fs::path& plugins, User user = User::same) const {
         return in_child(user, [&] {
+            if (user != User::same) {
+                std::string program = "hostsim";
+                std::string option = "--plugins";
+                std::string folder = plugins.string();
+                char* arguments[] = {program.data(), option.data(), folder.data(), nullptr};
+                const int status = hostsim::run_hostsim_command(3, arguments, RSTDV_PLUGIN_DIR);
+                return std::fflush(stdout) == 0 ? status : 125;
+            }
             ::execl(HOSTSIM_COMMAND_PATH, "hostsim", "--plugins", plugins.c_str(), nullptr);
             return 126;
         });
@@ -150,11 +167,13 @@ std::string refused(const fs::path& plugins, const std::string& reason) {
            "\n";
 }
 
-// A build that lacks an export the host calls is refused when it is loaded,
-// naming the export, instead of being called through a null pointer: here
-// a module whose device creator has another name, two of its letters
-// changed by +1 and -33 so that the name's hash (h * 33 + c) stays, and with
-// it a whole hash table. A byte changed in the name alone, or in its hash in
+// A build that lacks an export the host or its load calls is refused when
+// it is loaded, naming the export, instead of being called through a null
+// pointer or failing in its driver, which never started, with an error that
+// reads as memory running out: here a module whose entry point, factory
+// constructor or destructor, or device creator has another name, two of its
+// letters changed by +1 and -33 so that the name's hash (h * 33 + c) stays,
+// and with it a whole hash table. A byte changed in the name alone, or in its hash in
 // the hash table's chain (on a little-endian machine the entry's last byte),
 // leaves a hash table that no longer finds the symbol: the module is refused
 // as not whole, naming the symbol the table lost, shown so that it cannot
@@ -168,11 +187,18 @@ TEST_F(UnusableBuild, ABuildWithoutAnExportTheHostCallsIsNamedWithTheExport) {
         };
     };
     const char* creator = "HD_Create_Plotter_Device";
-    const auto renamed = [=](std::string& module) {
-        const std::size_t at = test_support::dynamic_name_offset(module, creator) + 10;
-        module.at(at) = static_cast<char>(module[at] + 1);
-        module.at(at + 1) = static_cast<char>(module[at + 1] - 33);
+    const char* constructor = "_ZN31HT_RASTER_Plotter_Class_FactoryC1Ev";
+    const char* destructor = "_ZN31HT_RASTER_Plotter_Class_FactoryD1Ev";
+    // The name with its letters at the index and the next changed so that its
+    // hash stays.
+    const auto renamed = [](const char* name, std::size_t index) {
+        return [=](std::string& module) {
+            const std::size_t at = test_support::dynamic_name_offset(module, name) + index;
+            module.at(at) = static_cast<char>(module[at] + 1);
+            module.at(at + 1) = static_cast<char>(module[at + 1] - 33);
+        };
     };
+    const std::size_t plotter = std::string_view(constructor).find("Plotter");
     const std::string lost = "it is not a whole module (its symbol hash table does not find ";
     const std::string lacks = "it lacks the export HD_Create_Plotter_Device and is not a whole "
                               "module (its symbol hash table does not find ";
@@ -181,7 +207,17 @@ TEST_F(UnusableBuild, ABuildWithoutAnExportTheHostCallsIsNamedWithTheExport) {
         fs::path plugins;
         std::string reason;
     } refusals[] = {
-        {"the device creator renamed, its hash kept", plugins("renamed", module_name, renamed),
+        {"the entry point renamed, its hash kept",
+         plugins("entry_renamed", module_name, renamed("DllMain", 1)),
+         "it lacks the export DllMain"},
+        {"the factory's constructor renamed, its hash kept",
+         plugins("constructor_renamed", module_name, renamed(constructor, plotter)),
+         std::string("it lacks the export ") + constructor},
+        {"the factory's destructor renamed, its hash kept",
+         plugins("destructor_renamed", module_name, renamed(destructor, plotter)),
+         std::string("it lacks the export ") + destructor},
+        {"the device creator renamed, its hash kept",
+         plugins("renamed", module_name, renamed(creator, 10)),
          "it lacks the export HD_Create_Plotter_Device"},
         {"a letter of its name changed",
          plugins("creator_name", module_name, flipped(name_at(creator), 0x10)),
@@ -208,13 +244,78 @@ TEST_F(UnusableBuild, ABuildWithoutAnExportTheHostCallsIsNamedWithTheExport) {
     }
 }
 
+// A symbol hash table that only the dynamic section leads to, in a module
+// without section headers, and a SysV one, of a module linked with that
+// table alone, is judged all the same: a damaged one refuses the build with a
+// line, where the build had loaded without its device creator, or with a
+// chain that leads back into itself, round which a lookup goes for ever.
+TEST_F(UnusableBuild, ADamagedHashTableRefusesTheBuildWithoutSectionHeadersOrAsSysv) {
+    const char* creator = "HD_Create_Plotter_Device";
+    const std::string sysv_module =
+        test_support::read_file((fs::path(RSTDV_MODULE_VARIANTS_DIR) / "bfd_sysv.hdi").string());
+    // The module of a SysV hash table whose chain leads from the device
+    // creator back to itself.
+    const auto looped = [&](std::string& module) {
+        module = sysv_module;
+        const test_support::Place table = test_support::sysv_hash_table_place(module);
+        std::uint32_t buckets = 0;
+        std::memcpy(&buckets, module.data() + table.offset, sizeof buckets);
+        const auto index =
+            static_cast<std::uint32_t>(test_support::dynamic_symbol_index(module, creator));
+        std::memcpy(module.data() + table.offset + 8 + (std::size_t{buckets} + index) * 4, &index,
+                    sizeof index);
+    };
+    const auto unsectioned = [](const Change& change) {
+        return [=](std::string& module) {
+            change(module);
+            module = test_support::without_section_headers(module);
+        };
+    };
+    const auto creator_hash = [=](std::string& module) {
+        flipped(
+            [=](const std::string& bytes) {
+                return test_support::hash_chain_entry_offset(bytes, creator) +
+                       (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? 3 : 0);
+            },
+            0x80)(module);
+    };
+    const std::string damaged = "it is not a whole module (its symbol hash table is damaged)";
+    const struct {
+        const char* what;
+        fs::path plugins;
+        std::string reason;
+    } refusals[] = {
+        {"the creator's hash changed, without section headers",
+         plugins("unsectioned_hash", module_name, unsectioned(creator_hash)),
+         "it is not a whole module (its symbol hash table does not find "
+         "HD_Create_Plotter_Device)"},
+        {"a SysV chain that leads back to itself", plugins("sysv_loop", module_name, looped),
+         damaged},
+        {"a SysV chain that leads back to itself, without section headers",
+         plugins("unsectioned_sysv_loop", module_name, unsectioned(looped)), damaged},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        const std::string line = refused(refusal.plugins, refusal.reason);
+        const CommandEnd hostsim_end = hostsim(refusal.plugins);
+        EXPECT_TRUE(hostsim_end.exited) << "no signal, no wait";
+        EXPECT_EQ(hostsim_end.status, command_line::exit_usage);
+        EXPECT_EQ(hostsim_end.err, "hostsim: " + line);
+        const CommandEnd plot_end = plot(refusal.plugins);
+        EXPECT_TRUE(plot_end.exited) << "no signal, no wait";
+        EXPECT_EQ(plot_end.status, command_line::exit_usage);
+        EXPECT_EQ(plot_end.err, "plot: " + line);
+        EXPECT_FALSE(fs::exists(output())) << "nothing written";
+    }
+}
+
 // A build the host cannot load for a cause the system gives is refused
 // with that cause: the dynamic linker's message, the reason a file cannot
 // be read, what a file is that is no module of this machine, or that its
-// description file, cut short before its media sizes, has no paper at all
-// (the plot used to blame its --paper, which it was not given). hostsim
-// reads the module itself before the host loads it, and names one it cannot
-// read in a line of its own.
+// description file, cut short before its media sizes or empty, has no
+// paper at all (the plot used to blame its --paper, which it was not given).
+// hostsim reads the module itself before the host loads it, and names one it
+// cannot read in a line of its own.
 TEST_F(UnusableBuild, ABuildIsRefusedWithTheCauseTheSystemGives) {
     const bool root = ::geteuid() == 0;
     const fs::path undefined_symbol =
@@ -242,6 +343,9 @@ TEST_F(UnusableBuild, ABuildIsRefusedWithTheCauseTheSystemGives) {
     const fs::path no_paper = plugins("no_paper", description_name, [](std::string& description) {
         description.erase(description.find("\n[\\Media_Sizes\\") + 1);
     });
+    const fs::path empty_description =
+        plugins("empty_description", description_name,
+                [](std::string& description) { description.clear(); });
     const auto module = [](const fs::path& folder) {
         return command_line::quoted(folder / module_name);
     };
@@ -275,6 +379,10 @@ TEST_F(UnusableBuild, ABuildIsRefusedWithTheCauseTheSystemGives) {
         {"a description file cut before its media sizes", no_paper, User::same,
          "cannot load the build's description file " +
              command_line::quoted(no_paper / description_name) +
+             ": it lists no media sizes (cut short or damaged)\n"},
+        {"an empty description file", empty_description, User::same,
+         "cannot load the build's description file " +
+             command_line::quoted(empty_description / description_name) +
              ": it lists no media sizes (cut short or damaged)\n"},
     };
     for (const auto& refusal : refusals) {
@@ -327,6 +435,41 @@ TEST_F(UnusableBuild, TheLimitOfProcessesIsNamedAsTheCause) {
               "plot: " + refused(whole, "it cannot be tried in a child process: the limit of "
                                         "processes is reached"));
     EXPECT_FALSE(fs::exists(output())) << "nothing written";
+}
+
+// A whole build whose load finds no descriptor for the pipe of its trial
+// load, under a limit of open files that leaves one, is not refused as the
+// build's fault nor as memory running out: its load fails with the line that
+// names the limit, which the commands end with exit status 1.
+TEST_F(UnusableBuild, TheLimitOfOpenFilesIsNamedAsTheCause) {
+    const fs::path whole = plugins("whole");
+    const std::string line =
+        refused(whole, "it cannot be tried in a child process: the limit of open files is reached");
+    // The limit is raised again before the line is read: a sanitizer's
+    // runtime checks the call through a pipe of its own.
+    const test_support::ChildEnd end = test_support::run_in_child(
+        [&] {
+            const rlimit one_free = {4, 64};
+            const rlimit room = {64, 64};
+            if (::close_range(3, ~0u, 0) != 0 || ::setrlimit(RLIMIT_NOFILE, &one_free) != 0) {
+                return 126;
+            }
+            try {
+                const hostsim::LanguageBuildPlugin plugin(whole, language_builds::english);
+            } catch (const hostsim::BuildLoadRefused&) {
+                return 2;
+            } catch (const std::bad_alloc&) {
+                return 3;
+            } catch (const std::runtime_error& error) {
+                return ::setrlimit(RLIMIT_NOFILE, &room) == 0 &&
+                               error.what() + std::string("\n") == line
+                           ? 0
+                           : 4;
+            }
+            return 5;
+        },
+        limit);
+    EXPECT_TRUE(test_support::exited_with(end, 0)) << "status " << end.status;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "tools/command_line/command_line.h"
 #include "tools/command_line/memory_shortage_end.h"
+#include "tools/command_line/open_files_room.h"
 #include "tools/hostsim/driver_memory_error.h"
 #include "tools/hostsim/host_run.h"
 #include "tools/hostsim/language_build_plugin.h"
@@ -271,6 +272,10 @@ int run_command(const std::vector<std::string>& arguments, const char* default_p
         return command_line::exit_usage;
     case command_line::Parsed::run:
         break;
+    }
+    if (const auto shortage = command_line::open_files_shortage(command_line::descriptors_needed)) {
+        std::fprintf(stderr, "hostsim: %s\n", shortage->c_str());
+        return 1;
     }
     try {
         return plot(options, step);

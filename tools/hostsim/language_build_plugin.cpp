@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,11 +26,17 @@ namespace {
 constexpr const char* factory_constructor = "_ZN31HT_RASTER_Plotter_Class_FactoryC1Ev";
 constexpr const char* factory_destructor = "_ZN31HT_RASTER_Plotter_Class_FactoryD1Ev";
 constexpr const char* device_creator_name = "HD_Create_Plotter_Device";
-// Every export the host calls, looked up when the build is loaded.
-constexpr const char* host_calls[] = {factory_constructor, factory_destructor, device_creator_name};
+// The module's entry point, which the load calls to start its class library
+// and its application object: without it the module loads but its driver
+// never starts, and fails at its first use for want of its own instance.
+constexpr const char* entry_point_name = "DllMain";
+// Every export the load and the host call, looked up when the build is
+// loaded.
+constexpr const char* host_calls[] = {entry_point_name, factory_constructor, factory_destructor,
+                                      device_creator_name};
 
-// The first export the host calls that the module lacks, by has(name); null
-// when it has them all.
+// The first export the load or the host calls that the module lacks, by
+// has(name); null when it has them all.
 template <typename Has> const char* first_lacking(const Has& has) {
     for (const char* name : host_calls) {
         if (!has(name)) {
@@ -80,11 +87,11 @@ std::string refusal_of(const platform::LibraryEvent& refused, const std::u16stri
            " " + command_line::printable(refused.reason);
 }
 
-// The first export the host calls that the file of a module refused as
-// damaged does not define, read from its dynamic symbol table: a byte changed
-// in an export's name damages the module's hash table too, and the host is
-// to learn that the name it calls is gone. Null when the file defines them
-// all or its symbols cannot be read.
+// The first export the load or the host calls that the file of a module
+// refused as damaged does not define, read from its dynamic symbol table: a
+// byte changed in an export's name damages the module's hash table too, and
+// the host is to learn that the name it calls is gone. Null when the file
+// defines them all or its symbols cannot be read.
 const char* export_lacking_in_file(const std::u16string& module) {
     std::vector<std::string> exports;
     if (platform::check_module_image(platform::to_native_path(module).c_str(), nullptr, &exports) ==
@@ -136,8 +143,17 @@ BuildLoadRefused description_refused(const std::filesystem::path& folder,
         ": " + reason);
 }
 
-// The first export the host calls that the loaded module lacks; null when it
-// has them all.
+constexpr const char* no_media_sizes = "it lists no media sizes (cut short or damaged)";
+
+// Whether the description file has a media size, which the host's
+// capability loader takes from the nodes under "\Media_Sizes".
+bool lists_media_sizes(const platform::DescriptionFile& description) {
+    const platform::DescriptionNode* sizes = description.find_node(u"\\Media_Sizes");
+    return sizes != nullptr && !sizes->children.empty();
+}
+
+// The first export the load or the host calls that the loaded module lacks;
+// null when it has them all.
 const char* missing_export(const platform::LoadedPlugin& plugin) {
     return first_lacking([&](const char* name) { return plugin.symbol(name) != nullptr; });
 }
@@ -185,9 +201,11 @@ LanguageBuildPlugin::LanguageBuildPlugin(const std::filesystem::path& folder,
         }
         const std::u16string module = module_path(folder, build);
         // The build may well be whole: the system had no process for its
-        // trial load.
-        if (const auto* limited = refused_with(ERROR_NO_PROC_SLOTS, marks.library_events)) {
-            throw std::runtime_error(refused + refusal_of(*limited, module));
+        // trial load, or no descriptor to open a file by.
+        for (const DWORD limit : {ERROR_NO_PROC_SLOTS, ERROR_TOO_MANY_OPEN_FILES}) {
+            if (const auto* limited = refused_with(limit, marks.library_events)) {
+                throw std::runtime_error(refused + refusal_of(*limited, module));
+            }
         }
         throw BuildLoadRefused(
             refused + refusal_reason(build, marks.message_boxes, marks.library_events, module));
@@ -196,12 +214,20 @@ LanguageBuildPlugin::LanguageBuildPlugin(const std::filesystem::path& folder,
     m_factory_destructor = reinterpret_cast<void (*)(void*)>(m_plugin.symbol(factory_destructor));
     m_device_creator = reinterpret_cast<DeviceCreator>(m_plugin.symbol(device_creator_name));
     // The description file the definitions read, read as the host reads it,
-    // so that one the host cannot take refuses the build with the reason.
+    // so that one the host cannot take refuses the build with the reason. One
+    // without media sizes, as an empty one and one cut short before them are,
+    // leaves the plot no paper, and one cut before its first entry the driver
+    // without its own data.
     std::string reason;
     try {
-        if (!platform::DescriptionFile::load(
-                platform::description_file_path(module_path(folder, build)), reason)) {
+        const std::optional<platform::DescriptionFile> description =
+            platform::DescriptionFile::load(
+                platform::description_file_path(module_path(folder, build)), reason);
+        if (!description) {
             throw description_refused(folder, build, reason);
+        }
+        if (!lists_media_sizes(*description)) {
+            throw description_refused(folder, build, no_media_sizes);
         }
     } catch (...) {
         m_plugin.unload();
@@ -258,8 +284,7 @@ HT_Smart_Pointer<HT_Plotter_Definition> LanguageBuildPlugin::make_definition() c
     const HT_Media_Capabilities* media =
         capabilities != nullptr ? capabilities->get_media_capabilities() : nullptr;
     if (media == nullptr || media->get_media_sizes().empty()) {
-        throw description_refused(m_folder, m_build,
-                                  "it lists no media sizes (cut short or damaged)");
+        throw description_refused(m_folder, m_build, no_media_sizes);
     }
     return definition;
 }

@@ -46,7 +46,8 @@ const LanguageBuild* language_build_of(std::string_view letter, std::string& err
 //   cannot load the build "/p/rstdvex10_10.hdi": DLL not found: rstdvex10Res.dll;
 //   "/p/rstdvex10_10Res.dll" is not a whole module (cut short or damaged)
 // (one line). A module or library that is a folder, a pipe or a device "is
-// not a regular file". A module without an export the host calls names it:
+// not a regular file". A module without an export the load or the host calls
+// names it:
 //   cannot load the build "/p/rstdvex10_10.hdi": it lacks the export HD_Create_Plotter_Device
 // and so does one refused as damaged whose symbol table lacks the name, as
 // when a byte of the name is changed:
@@ -66,11 +67,14 @@ class LanguageBuildPlugin {
   public:
     // Loads the build's module from the folder and reads its description
     // file. Throws BuildLoadRefused when the load is refused, the module
-    // lacks an export the host calls (the factory's constructor and
-    // destructor, the device creator) or the description file cannot be read
-    // or parsed, std::bad_alloc when it was refused for want of memory, and
-    // std::runtime_error, with such a line, when the limit of processes left
-    // none in which to try the load of the module or of a library it loads.
+    // lacks an export the load or the host calls (its entry point DllMain,
+    // the factory's constructor and destructor, the device creator) or the
+    // description file cannot be read or parsed or lists no media sizes (an
+    // empty one, or one cut short before them), std::bad_alloc when it was
+    // refused for want of memory, and std::runtime_error, with such a line,
+    // when the limit of processes left none in which to try the load of the
+    // module or of a library it loads, or the limit of open files no
+    // descriptor for its file or trial.
     LanguageBuildPlugin(const std::filesystem::path& folder, const LanguageBuild& build);
     // Unloads the module and gives the machine its code page back.
     ~LanguageBuildPlugin();

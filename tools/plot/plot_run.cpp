@@ -13,6 +13,7 @@
 #include "platform/win/message_boxes.h"
 #include "tools/command_line/command_line.h"
 #include "tools/command_line/memory_shortage_end.h"
+#include "tools/command_line/open_files_room.h"
 #include "tools/hostsim/driver_memory_error.h"
 #include "tools/hostsim/host_run.h"
 #include "tools/hostsim/language_build_plugin.h"
@@ -325,6 +326,10 @@ int run_plot_command(const std::vector<std::string>& arguments,
             return command_line::exit_usage;
         case command_line::Parsed::run:
             break;
+        }
+        if (const auto shortage =
+                command_line::open_files_shortage(command_line::descriptors_needed)) {
+            throw Failure{exit_plot_failed, *shortage};
         }
         return plot(options, {out, err, terminal}, step);
     } catch (const Failure& failure) {

@@ -38,8 +38,9 @@ ElfW(Shdr) dynamic_names(const std::string& object) {
     return record_at<ElfW(Shdr)>(object, header.e_shoff + symbols.sh_link * sizeof(ElfW(Shdr)));
 }
 
-// The index of the dynamic symbol of the name.
-std::size_t symbol_index(const std::string& object, std::string_view name) {
+} // namespace
+
+std::size_t dynamic_symbol_index(const std::string& object, std::string_view name) {
     const auto symbols = section_of_type(object, SHT_DYNSYM);
     const auto names = dynamic_names(object);
     for (std::size_t index = 0; index < symbols.sh_size / sizeof(ElfW(Sym)); ++index) {
@@ -52,8 +53,6 @@ std::size_t symbol_index(const std::string& object, std::string_view name) {
     }
     throw std::runtime_error("the object has no dynamic symbol " + std::string(name));
 }
-
-} // namespace
 
 std::size_t dynamic_name_offset(const std::string& object, std::string_view name) {
     const auto names = dynamic_names(object);
@@ -70,6 +69,11 @@ Place hash_table_place(const std::string& object) {
     return {table.sh_offset, table.sh_size};
 }
 
+Place sysv_hash_table_place(const std::string& object) {
+    const auto table = section_of_type(object, SHT_HASH);
+    return {table.sh_offset, table.sh_size};
+}
+
 std::size_t hash_chain_entry_offset(const std::string& object, std::string_view name) {
     const auto table = section_of_type(object, SHT_GNU_HASH);
     // The table's header: the number of buckets, the index of the first
@@ -77,12 +81,21 @@ std::size_t hash_chain_entry_offset(const std::string& object, std::string_view 
     const auto buckets = record_at<std::uint32_t>(object, table.sh_offset);
     const auto first_hashed = record_at<std::uint32_t>(object, table.sh_offset + 4);
     const auto bloom_words = record_at<std::uint32_t>(object, table.sh_offset + 8);
-    const std::size_t index = symbol_index(object, name);
+    const std::size_t index = dynamic_symbol_index(object, name);
     if (index < first_hashed) {
         throw std::runtime_error("the symbol " + std::string(name) + " is not hashed");
     }
     return table.sh_offset + 16 + std::size_t{bloom_words} * sizeof(ElfW(Addr)) +
            std::size_t{buckets} * 4 + (index - first_hashed) * 4;
+}
+
+std::string without_section_headers(std::string object) {
+    auto header = record_at<ElfW(Ehdr)>(object, 0);
+    header.e_shoff = 0;
+    header.e_shnum = 0;
+    header.e_shstrndx = SHN_UNDEF;
+    std::memcpy(object.data(), &header, sizeof header);
+    return object;
 }
 
 } // namespace test_support

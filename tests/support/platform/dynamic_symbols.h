@@ -23,6 +23,19 @@ struct Place {
 };
 Place hash_table_place(const std::string& object);
 
+// Where in the object's bytes its SysV hash table lies: the numbers of its
+// buckets and of its chain entries (one for each dynamic symbol), 32 bits
+// each, its buckets and its chain. Throws when it has none.
+Place sysv_hash_table_place(const std::string& object);
+
+// The index of the object's dynamic symbol of the name. Throws when it has
+// none.
+std::size_t dynamic_symbol_index(const std::string& object, std::string_view name);
+
+// The object's bytes with its section header table gone from its ELF header,
+// as an object linked without one has it (the table's bytes stay).
+std::string without_section_headers(std::string object);
+
 // The offset in the object's bytes of the 32-bit entry of its GNU hash
 // table's chain that holds the hash of the exported symbol of the name (the
 // dynamic linker finds the symbol only where that entry holds its hash).
