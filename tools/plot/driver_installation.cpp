@@ -9,6 +9,7 @@
 #include "platform/text/utf.h"
 #include "platform/win/printer_driver_directory.h"
 #include "tests/support/media_database/sample_databases.h"
+#include "tools/child_run/child_notes.h"
 #include "tools/command_line/command_line.h"
 #include "tools/output_files/whole_file.h"
 #include "tools/plot/output_folder_path.h"
@@ -91,6 +92,8 @@ ScratchInstallation::ScratchInstallation(int model) {
         throw Failure{command_line::exit_usage,
                       "the temporary folder " + where + " " + *judged.problem};
     }
+    // Where a plot that crashes leaves its scratch folder to be removed.
+    child_run::note_scratch_base(judged.resolved);
     try {
         m_folder.emplace(judged.resolved);
     } catch (const std::system_error& error) {

@@ -11,6 +11,8 @@
 #include "platform/host/ht_plotter_io.h"
 #include "platform/text/utf.h"
 #include "platform/win/message_boxes.h"
+#include "tools/child_run/child_notes.h"
+#include "tools/child_run/kept_step.h"
 #include "tools/command_line/command_line.h"
 #include "tools/command_line/memory_shortage_end.h"
 #include "tools/hostsim/driver_memory_error.h"
@@ -79,7 +81,7 @@ void plot_page(const hostsim::LanguageBuildPlugin& plugin,
                const HT_Smart_Pointer<HT_Plotter_Definition>& definition,
                const PlotOptions& options, const std::optional<Picture>& picture,
                const Console& console, PageTimes& times, const SentCopies& sent,
-               const char*& step) {
+               child_run::KeptStep& step) {
     std::ostream& out = console.out;
     const hostsim::MessageBoxLines boxes(console.err);
     const hostsim::StatusDisplay status(out, console.terminal);
@@ -168,7 +170,7 @@ HT_Smart_Pointer<HT_Plotter_Definition> plot_definition(const hostsim::LanguageB
 std::vector<std::uint8_t> job_of(const PlotOptions& options, const fs::path& output_folder,
                                  const std::optional<Picture>& picture, const Console& console,
                                  std::optional<OutputFolder>& output, PageTimes& times,
-                                 const char*& step) {
+                                 child_run::KeptStep& step) {
     step = "the loading of the build";
     const hostsim::LanguageBuildPlugin plugin(
         options.plugins.empty() ? std::filesystem::path(RSTDV_PLUGIN_DIR) : options.plugins,
@@ -183,6 +185,7 @@ std::vector<std::uint8_t> job_of(const PlotOptions& options, const fs::path& out
                 definition = plot_definition(plugin, options, picture, console.out);
             }
             step = "the driver's installation in the output folder";
+            child_run::note_output_folder(output_folder);
             output.emplace(output_folder, options.model, console.out);
             const ReceivedBy received(sent);
             plot_page(plugin, definition, options, picture, console, times, sent, step);
@@ -257,7 +260,7 @@ void inspect(const OutputFolder& output, const std::vector<std::uint8_t>& job, i
 
 // Plots as the options say; the step it is in is kept in step, to be named
 // when memory runs out.
-int plot(const PlotOptions& options, const Console& console, const char*& step) {
+int plot(const PlotOptions& options, const Console& console, child_run::KeptStep& step) {
     std::ostream& out = console.out;
     const fs::path given = fs::absolute(options.output);
     const OutputFolderPath judged = judge_output_folder(given);
@@ -309,8 +312,8 @@ int run_plot_command(const std::vector<std::string>& arguments, std::ostream& ou
 int run_plot_command(const std::vector<std::string>& arguments,
                      const std::filesystem::path& plugins, std::ostream& out, std::ostream& err,
                      bool terminal) {
-    const char* step = "the check of the arguments";
-    const command_line::MemoryShortageEnd shortage_end("plot", exit_plot_failed, &step);
+    child_run::KeptStep step("the check of the arguments");
+    const command_line::MemoryShortageEnd shortage_end("plot", exit_plot_failed, step.place());
     try {
         PlotOptions options;
         options.plugins = plugins;
@@ -333,7 +336,7 @@ int run_plot_command(const std::vector<std::string>& arguments,
         err << "plot: " << refused.what() << '\n';
         return command_line::exit_usage;
     } catch (const std::bad_alloc&) {
-        err << "plot: memory ran out during " << step << '\n';
+        err << "plot: memory ran out during " << step.name() << '\n';
     } catch (const std::exception& exception) {
         err << "plot: " << exception.what() << '\n';
     }
