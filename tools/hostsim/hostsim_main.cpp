@@ -15,6 +15,7 @@
 // and a line that names the signal and the step
 // (tools/child_run/run_in_child.h).
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 #include "tools/child_run/run_in_child.h"
@@ -52,5 +53,8 @@ int drive_and_report(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A report that grows past the limit of file size fails its write
+    // (EFBIG) instead of ending the command.
+    std::signal(SIGXFSZ, SIG_IGN);
     return child_run::run_in_child("hostsim", 1, [&] { return drive_and_report(argc, argv); });
 }

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 #include <new>
 
@@ -28,7 +29,10 @@ int run(int argc, char** argv, std::ostream& out) {
 // The report goes to the standard output; one that cannot be written whole
 // fails the command, as any other file it cannot write does.
 int main(int argc, char** argv) {
-    jobcheck::ReportOutput report(STDOUT_FILENO);
+    // A file that grows past the limit of file size fails its write (EFBIG),
+    // which names the file, instead of ending the command.
+    std::signal(SIGXFSZ, SIG_IGN);
+    static jobcheck::ReportOutput report(STDOUT_FILENO);
     std::ostream out(&report);
     // A problem shows after the part of the report written before it.
     std::cerr.tie(&out);

@@ -31,6 +31,8 @@ class OutputFolder {
     std::filesystem::path job() const { return m_folder / "job.prn"; }
     std::filesystem::path report() const { return m_folder / "jobcheck.txt"; }
     std::filesystem::path picture() const { return m_folder / "page.png"; }
+    // The driver's temporary folder.
+    std::filesystem::path temp() const { return m_folder / "temp"; }
 
   private:
     // Made first: the folder is cleared and filled under the lock.

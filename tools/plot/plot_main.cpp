@@ -5,6 +5,7 @@
 // the command with exit status 3 and a line that names the signal and the
 // step, with its scratch folder and partial files removed
 // (tools/child_run/run_in_child.h).
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ const command_line::MemoryShortageEnd shortage_end("plot", plot::exit_plot_faile
 // Progress and results go to the standard output; what cannot be written
 // there fails the plot, as a file it cannot write does.
 int plot_on_the_console(const std::vector<std::string>& arguments) {
-    jobcheck::ReportOutput console(STDOUT_FILENO);
+    static jobcheck::ReportOutput console(STDOUT_FILENO);
     std::ostream out(&console);
     // A failure shows after the progress told before it.
     std::cerr.tie(&out);
@@ -46,6 +47,9 @@ int plot_on_the_console(const std::vector<std::string>& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file that grows past the limit of file size fails its write (EFBIG),
+    // which names the file, instead of ending the plot.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return child_run::run_in_child(
         "plot", plot::exit_plot_failed, [&] { return plot_on_the_console(arguments); },

@@ -26,6 +26,7 @@
 #include "tools/jobcheck/decoder/page_png.h"
 #include "tools/plot/device_pictures.h"
 #include "tools/plot/driver_installation.h"
+#include "tools/plot/file_size_limit.h"
 #include "tools/plot/output_folder.h"
 #include "tools/plot/output_folder_path.h"
 #include "tools/plot/paper_limits.h"
@@ -75,13 +76,27 @@ struct Console {
     bool terminal;
 };
 
-// Plots the page as the host does; what the printer gets goes to sent. The
-// step the plot is in is kept in step, to be named when memory runs out.
+// Why the driver sent the printer nothing: it refused the page when it
+// showed a message box. A file of its own in its temporary folder that the
+// limit of file size stopped is named with it.
+std::string nothing_sent(bool box_shown, const fs::path& driver_temp) {
+    std::string reason =
+        box_shown ? "the driver refused the page" : "the driver sent the printer nothing";
+    if (const auto stopped = file_at_size_limit(driver_temp)) {
+        reason +=
+            ": its file " + command_line::quoted(*stopped) + " reached the limit of file size";
+    }
+    return reason;
+}
+
+// Plots the page as the host does, with the driver in the output folder;
+// what the printer gets goes to sent. The step the plot is in is kept in
+// step, to be named when memory runs out.
 void plot_page(const hostsim::LanguageBuildPlugin& plugin,
                const HT_Smart_Pointer<HT_Plotter_Definition>& definition,
                const PlotOptions& options, const std::optional<Picture>& picture,
-               const Console& console, PageTimes& times, const SentCopies& sent,
-               child_run::KeptStep& step) {
+               const Console& console, const OutputFolder& output, PageTimes& times,
+               const SentCopies& sent, child_run::KeptStep& step) {
     std::ostream& out = console.out;
     const hostsim::MessageBoxLines boxes(console.err);
     const hostsim::StatusDisplay status(out, console.terminal);
@@ -124,9 +139,8 @@ void plot_page(const hostsim::LanguageBuildPlugin& plugin,
     times = {drawn_from - started, drawn_to - drawn_from, ended - drawn_to};
 
     if (sent.total() == 0) {
-        throw Failure{exit_plot_failed, platform::message_boxes().size() > boxes_before
-                                            ? "the driver refused the page"
-                                            : "the driver sent the printer nothing"};
+        throw Failure{exit_plot_failed,
+                      nothing_sent(platform::message_boxes().size() > boxes_before, output.temp())};
     }
 }
 
@@ -188,7 +202,7 @@ std::vector<std::uint8_t> job_of(const PlotOptions& options, const fs::path& out
             child_run::note_output_folder(output_folder);
             output.emplace(output_folder, options.model, console.out);
             const ReceivedBy received(sent);
-            plot_page(plugin, definition, options, picture, console, times, sent, step);
+            plot_page(plugin, definition, options, picture, console, *output, times, sent, step);
         } catch (const HT_Exception& error) {
             if (hostsim::ran_out_of_memory(error)) {
                 throw std::bad_alloc();
