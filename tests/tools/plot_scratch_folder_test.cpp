@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -43,10 +45,64 @@ std::vector<fs::path> scratch_folders_in(const fs::path& folder) {
     return found;
 }
 
-// A plot command as a process of its own with TMPDIR set, its output
-// streams dropped, which the test stops and lets go on at will. It starts
-// with the interrupt to ignore, if any, ignored, as nohup starts a command
-// with SIGHUP ignored.
+// The processes the process made that are still there.
+std::vector<pid_t> children_of(pid_t process) {
+    const std::string id = std::to_string(process);
+    std::ifstream list("/proc/" + id + "/task/" + id + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child = 0; list >> child;) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+// Whether the process is stopped, or gone.
+bool stopped_or_gone(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(") ") == std::string::npos) {
+        return true;
+    }
+    const char state = line.at(line.rfind(") ") + 2);
+    return state == 'T' || state == 't' || state == 'Z';
+}
+
+// Whether the signal waits for the process to take it, or the process is
+// gone.
+bool pending_or_gone(pid_t process, int signal) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    if (!status) {
+        return true;
+    }
+    bool pending = false;
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) {
+            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            pending = pending || ((mask >> (signal - 1)) & 1) != 0;
+        }
+    }
+    return pending;
+}
+
+// Waits a few seconds at most for the condition to hold of each process.
+void wait_for_each(const std::vector<pid_t>& processes, const std::function<bool(pid_t)>& holds) {
+    for (const pid_t process : processes) {
+        for (int tries = 0; tries < 100000 && !holds(process); ++tries) {
+            ::usleep(50);
+        }
+    }
+}
+
+// Who an interrupt goes to: the plot's process group, as a terminal sends
+// Ctrl-C or a hang-up, or the command's process alone, as `kill PID` sends
+// it.
+enum class Sent { to_the_group, to_the_command };
+
+// A plot command as a process of its own, the leader of a process group of
+// its own, with TMPDIR set, its output streams dropped, which the test stops
+// and lets go on at will: the command and the process in which it runs the
+// plot. It starts with the interrupt to ignore, if any, ignored, as nohup
+// starts a command with SIGHUP ignored.
 class SteppedPlot {
   public:
     SteppedPlot(const fs::path& tmpdir, const fs::path& output, int ignored = 0)
@@ -95,7 +151,9 @@ class SteppedPlot {
         sigemptyset(&none);
         posix_spawnattr_setsigdefault(&attributes, &interrupts);
         posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                                  POSIX_SPAWN_SETPGROUP);
         if (posix_spawn(&m_pid, PLOT_COMMAND, &actions, &attributes, argv.data(), envp.data()) !=
             0) {
             m_pid = -1;
@@ -108,7 +166,7 @@ class SteppedPlot {
     }
     ~SteppedPlot() {
         if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
+            ::kill(-m_pid, SIGKILL);
             ::waitpid(m_pid, nullptr, 0);
         }
     }
@@ -125,7 +183,7 @@ class SteppedPlot {
                     return true;
                 }
             }
-            if (::kill(m_pid, SIGCONT) != 0) {
+            if (::kill(-m_pid, SIGCONT) != 0) {
                 return false;
             }
             ::usleep(100);
@@ -135,15 +193,24 @@ class SteppedPlot {
 
     // Sends the stopped plot the signal and lets it go on; the signal that
     // ended it, or 0 when it ended otherwise.
-    int end_by(int signal) {
-        const int status = status_after(signal);
+    int end_by(int signal, Sent sent) {
+        const int status = status_after(signal, sent);
         return status != -1 && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     }
     // Sends the stopped plot the signal and lets it go on to its end; the
-    // status waitpid gives, or -1 when there is none.
-    int status_after(int signal) {
-        ::kill(m_pid, signal);
-        ::kill(m_pid, SIGCONT);
+    // status waitpid gives, or -1 when there is none. A signal sent to the
+    // command alone is passed on by it to the process in which it runs the
+    // plot, which goes on only once the signal waits for it there.
+    int status_after(int signal, Sent sent) {
+        if (sent == Sent::to_the_group) {
+            ::kill(-m_pid, signal);
+        } else {
+            ::kill(m_pid, signal);
+            ::kill(m_pid, SIGCONT);
+            wait_for_each(children_of(m_pid),
+                          [&](pid_t run) { return pending_or_gone(run, signal); });
+        }
+        ::kill(-m_pid, SIGCONT);
         int status = 0;
         const bool ended = ::waitpid(m_pid, &status, 0) == m_pid;
         m_pid = -1;
@@ -151,17 +218,19 @@ class SteppedPlot {
     }
 
   private:
-    // Stops the plot; false when it ended instead.
+    // Stops the plot, the process that runs it too; false when it ended
+    // instead.
     bool stop() {
         if (m_pid <= 0) {
             return false;
         }
-        ::kill(m_pid, SIGSTOP);
+        ::kill(-m_pid, SIGSTOP);
         int status = 0;
         if (::waitpid(m_pid, &status, WUNTRACED) != m_pid || !WIFSTOPPED(status)) {
             m_pid = -1;
             return false;
         }
+        wait_for_each(children_of(m_pid), stopped_or_gone);
         return true;
     }
 
@@ -171,24 +240,29 @@ class SteppedPlot {
 
 // Interrupted at the moment the scratch folder is made, while the driver is
 // installed in it and once the databases are there, the plot leaves no
-// scratch folder and still ends by the signal.
+// scratch folder and still ends by the signal, whether the signal reached
+// the process that runs the plot as well or only the command, which passes
+// it on.
 TEST(PlotScratchFolder, AnInterruptedPlotLeavesNone) {
     const test_support::TempFolder folder;
     const fs::path tmpdir = folder.path() / "tmp";
     fs::create_directory(tmpdir);
     const struct {
         int signal;
+        Sent sent;
         const char* entry;
     } cases[] = {
-        {SIGINT, ""},
-        {SIGHUP, "printer-driver/3"},
-        {SIGTERM, "printer-driver/3/LXDB2200.CIP"},
+        {SIGINT, Sent::to_the_group, ""},
+        {SIGHUP, Sent::to_the_group, "printer-driver/3"},
+        {SIGTERM, Sent::to_the_command, "printer-driver/3/LXDB2200.CIP"},
+        {SIGINT, Sent::to_the_command, "printer-driver/3"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(strsignal(c.signal)) + " at \"" + c.entry + "\"");
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + " at \"" + c.entry + "\"" +
+                     (c.sent == Sent::to_the_group ? " to the group" : " to the command"));
         SteppedPlot plot(tmpdir, folder.path() / "out");
         ASSERT_TRUE(plot.stop_when_scratch_holds(c.entry)) << "the plot ended first";
-        EXPECT_EQ(plot.end_by(c.signal), c.signal);
+        EXPECT_EQ(plot.end_by(c.signal, c.sent), c.signal);
         EXPECT_TRUE(scratch_folders_in(tmpdir).empty());
     }
 }
@@ -206,7 +280,7 @@ TEST(PlotScratchFolder, AnInterruptStartedIgnoredStaysIgnored) {
         SCOPED_TRACE(strsignal(signal));
         SteppedPlot plot(tmpdir, folder.path() / "out", signal);
         ASSERT_TRUE(plot.stop_when_scratch_holds("printer-driver/3")) << "the plot ended first";
-        const int status = plot.status_after(signal);
+        const int status = plot.status_after(signal, Sent::to_the_group);
         EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_TRUE(scratch_folders_in(tmpdir).empty());
     }

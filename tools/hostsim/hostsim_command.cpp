@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "tools/child_run/kept_step.h"
 #include "tools/command_line/command_line.h"
 #include "tools/command_line/memory_shortage_end.h"
 #include "tools/command_line/open_files_room.h"
@@ -207,7 +208,7 @@ const char* step_phrase(Step step) {
 
 // Plots as the options say; the step it is in is kept in step, to be named
 // when memory runs out.
-int plot(const Options& options, const char*& step) {
+int plot(const Options& options, child_run::KeptStep& step) {
     step = "the check of the plug-in folder";
     std::string error;
     if (!check_plugin_folder(options.plugins, *options.build, error)) {
@@ -248,7 +249,7 @@ int plot(const Options& options, const char*& step) {
 
 // Runs the command line; the step it is in is kept in step.
 int run_command(const std::vector<std::string>& arguments, const char* default_plugins,
-                const char*& step) {
+                child_run::KeptStep& step) {
     Options options;
     options.plugins = default_plugins;
     std::string error;
@@ -265,7 +266,7 @@ int run_command(const std::vector<std::string>& arguments, const char* default_p
                     "cannot\n"
                     "  be written, 2 for bad arguments or a plug-in folder or build that cannot "
                     "be\n"
-                    "  read or loaded\n");
+                    "  read or loaded, 3 when the build crashed\n");
         return 0;
     case command_line::Parsed::refused:
         std::fputs(command_line::refusal_line("hostsim", error).c_str(), stderr);
@@ -300,12 +301,12 @@ int run_command(const std::vector<std::string>& arguments, const char* default_p
 } // namespace
 
 int run_hostsim_command(int argc, char** argv, const char* default_plugins) {
-    const char* step = "the check of the arguments";
-    const command_line::MemoryShortageEnd shortage_end("hostsim", 1, &step);
+    child_run::KeptStep step("the check of the arguments");
+    const command_line::MemoryShortageEnd shortage_end("hostsim", 1, step.place());
     try {
         return run_command(std::vector<std::string>(argv + 1, argv + argc), default_plugins, step);
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "hostsim: memory ran out during %s\n", step);
+        std::fprintf(stderr, "hostsim: memory ran out during %s\n", step.name());
     }
     return 1;
 }

@@ -10,10 +10,15 @@
 // step fails or the report cannot be written to the standard output, and
 // with 2 for bad arguments (an entry or resolution the description file does
 // not hold among them) or when the folder or the build cannot be read or
-// loaded.
+// loaded. The build is driven in a child process, so that none of its code
+// runs in the command's own: a build that crashes ends the command with 3
+// and a line that names the signal and the step
+// (tools/child_run/run_in_child.h).
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 
+#include "tools/child_run/run_in_child.h"
 #include "tools/hostsim/hostsim_command.h"
 #include "tools/output_files/whole_file.h"
 
@@ -32,11 +37,9 @@ bool report_written(int& error) {
     return std::ferror(stdout) == 0;
 }
 
-} // namespace
-
 // The report is the command's whole output: one that cannot be written
 // fails the command.
-int main(int argc, char** argv) {
+int drive_and_report(int argc, char** argv) {
     const int status = hostsim::run_hostsim_command(argc, argv, RSTDV_PLUGIN_DIR);
     int error = 0;
     if (!report_written(error)) {
@@ -45,4 +48,13 @@ int main(int argc, char** argv) {
         return status != 0 ? status : 1;
     }
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A report that grows past the limit of file size fails its write
+    // (EFBIG) instead of ending the command.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return child_run::run_in_child("hostsim", 1, [&] { return drive_and_report(argc, argv); });
 }

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 #include <new>
 
@@ -32,7 +33,10 @@ int run(int argc, char** argv, std::ostream& out) {
 // written, whatever the command opens.
 int main(int argc, char** argv) {
     command_line::hold_closed_standard_descriptors();
-    jobcheck::ReportOutput report(STDOUT_FILENO);
+    // A file that grows past the limit of file size fails its write (EFBIG),
+    // which names the file, instead of ending the command.
+    std::signal(SIGXFSZ, SIG_IGN);
+    static jobcheck::ReportOutput report(STDOUT_FILENO);
     std::ostream out(&report);
     // A problem shows after the part of the report written before it.
     std::cerr.tie(&out);

@@ -376,6 +376,8 @@ std::string write_failure_reason(int error) {
         return "the user's disk quota is used up";
     case ENOMEM:
         return "memory ran out";
+    case EFBIG:
+        return "the limit of file size is reached";
     default:
         return std::strerror(error);
     }

@@ -8,6 +8,7 @@
 #include "platform/code_page.h"
 #include "platform/text/utf.h"
 #include "platform/win/printer_driver_directory.h"
+#include "tools/child_run/child_notes.h"
 #include "tools/command_line/command_line.h"
 #include "tools/output_files/whole_file.h"
 #include "tools/plot/output_folder_path.h"
@@ -100,6 +101,8 @@ ScratchInstallation::ScratchInstallation(int model) {
     if (!judged.folder.descriptor.valid()) {
         throw cannot_make(std::make_error_code(std::errc::no_such_file_or_directory));
     }
+    // Where a plot that crashes leaves its scratch folder to be removed.
+    child_run::note_scratch_base(judged.resolved);
     try {
         m_folder.emplace(std::move(judged.folder));
     } catch (const std::system_error& error) {

@@ -37,6 +37,9 @@ class OutputFolder {
     std::filesystem::path report() const { return m_folder.path / report_name; }
     std::filesystem::path picture() const { return m_folder.path / picture_name; }
 
+    // The driver's temporary folder.
+    std::filesystem::path temp() const { return m_folder.path / "temp"; }
+
     static constexpr const char* job_name = "job.prn";
     static constexpr const char* report_name = "jobcheck.txt";
     static constexpr const char* picture_name = "page.png";

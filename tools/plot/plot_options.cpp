@@ -23,7 +23,7 @@ const char* const plot_usage =
     "                      drawing\n"
     "  exit status 0 when the job was written and keeps every rule, 1 when the plot\n"
     "  failed, 2 for bad arguments, a file that cannot be read or a language build that\n"
-    "  cannot be loaded\n";
+    "  cannot be loaded, 3 when the language build crashed\n";
 
 command_line::Parsed parse_plot_options(const std::vector<std::string>& arguments,
                                         PlotOptions& options, std::string& error) {

@@ -11,6 +11,8 @@
 #include "platform/host/ht_plotter_io.h"
 #include "platform/text/utf.h"
 #include "platform/win/message_boxes.h"
+#include "tools/child_run/child_notes.h"
+#include "tools/child_run/kept_step.h"
 #include "tools/command_line/command_line.h"
 #include "tools/command_line/memory_shortage_end.h"
 #include "tools/command_line/open_files_room.h"
@@ -25,6 +27,7 @@
 #include "tools/jobcheck/decoder/page_png.h"
 #include "tools/plot/device_pictures.h"
 #include "tools/plot/driver_installation.h"
+#include "tools/plot/file_size_limit.h"
 #include "tools/plot/output_folder.h"
 #include "tools/plot/output_folder_path.h"
 #include "tools/plot/paper_limits.h"
@@ -74,13 +77,27 @@ struct Console {
     bool terminal;
 };
 
-// Plots the page as the host does; what the printer gets goes to sent. The
-// step the plot is in is kept in step, to be named when memory runs out.
+// Why the driver sent the printer nothing: it refused the page when it
+// showed a message box. A file of its own in its temporary folder that the
+// limit of file size stopped is named with it.
+std::string nothing_sent(bool box_shown, const fs::path& driver_temp) {
+    std::string reason =
+        box_shown ? "the driver refused the page" : "the driver sent the printer nothing";
+    if (const auto stopped = file_at_size_limit(driver_temp)) {
+        reason +=
+            ": its file " + command_line::quoted(*stopped) + " reached the limit of file size";
+    }
+    return reason;
+}
+
+// Plots the page as the host does, with the driver in the output folder;
+// what the printer gets goes to sent. The step the plot is in is kept in
+// step, to be named when memory runs out.
 void plot_page(const hostsim::LanguageBuildPlugin& plugin,
                const HT_Smart_Pointer<HT_Plotter_Definition>& definition,
                const PlotOptions& options, const std::optional<Picture>& picture,
-               const Console& console, PageTimes& times, const SentCopies& sent,
-               const char*& step) {
+               const Console& console, const OutputFolder& output, PageTimes& times,
+               const SentCopies& sent, child_run::KeptStep& step) {
     std::ostream& out = console.out;
     const hostsim::MessageBoxLines boxes(console.err);
     const hostsim::StatusDisplay status(out, console.terminal);
@@ -123,9 +140,8 @@ void plot_page(const hostsim::LanguageBuildPlugin& plugin,
     times = {drawn_from - started, drawn_to - drawn_from, ended - drawn_to};
 
     if (sent.total() == 0) {
-        throw Failure{exit_plot_failed, platform::message_boxes().size() > boxes_before
-                                            ? "the driver refused the page"
-                                            : "the driver sent the printer nothing"};
+        throw Failure{exit_plot_failed,
+                      nothing_sent(platform::message_boxes().size() > boxes_before, output.temp())};
     }
 }
 
@@ -169,7 +185,7 @@ HT_Smart_Pointer<HT_Plotter_Definition> plot_definition(const hostsim::LanguageB
 std::vector<std::uint8_t> job_of(const PlotOptions& options, const fs::path& output_folder,
                                  const std::optional<Picture>& picture, const Console& console,
                                  std::optional<OutputFolder>& output, PageTimes& times,
-                                 const char*& step) {
+                                 child_run::KeptStep& step) {
     step = "the loading of the build";
     const hostsim::LanguageBuildPlugin plugin(
         options.plugins.empty() ? std::filesystem::path(RSTDV_PLUGIN_DIR) : options.plugins,
@@ -184,9 +200,10 @@ std::vector<std::uint8_t> job_of(const PlotOptions& options, const fs::path& out
                 definition = plot_definition(plugin, options, picture, console.out);
             }
             step = "the driver's installation in the output folder";
+            child_run::note_output_folder(output_folder);
             output.emplace(output_folder, options.model, console.out);
             const ReceivedBy received(sent);
-            plot_page(plugin, definition, options, picture, console, times, sent, step);
+            plot_page(plugin, definition, options, picture, console, *output, times, sent, step);
         } catch (const HT_Exception& error) {
             if (hostsim::ran_out_of_memory(error)) {
                 throw std::bad_alloc();
@@ -259,7 +276,7 @@ void inspect(const OutputFolder& output, const std::vector<std::uint8_t>& job, i
 
 // Plots as the options say; the step it is in is kept in step, to be named
 // when memory runs out.
-int plot(const PlotOptions& options, const Console& console, const char*& step) {
+int plot(const PlotOptions& options, const Console& console, child_run::KeptStep& step) {
     std::ostream& out = console.out;
     const fs::path given = fs::absolute(options.output);
     const OutputFolderPath judged = judge_output_folder(given);
@@ -311,8 +328,8 @@ int run_plot_command(const std::vector<std::string>& arguments, std::ostream& ou
 int run_plot_command(const std::vector<std::string>& arguments,
                      const std::filesystem::path& plugins, std::ostream& out, std::ostream& err,
                      bool terminal) {
-    const char* step = "the check of the arguments";
-    const command_line::MemoryShortageEnd shortage_end("plot", exit_plot_failed, &step);
+    child_run::KeptStep step("the check of the arguments");
+    const command_line::MemoryShortageEnd shortage_end("plot", exit_plot_failed, step.place());
     try {
         PlotOptions options;
         options.plugins = plugins;
@@ -339,7 +356,7 @@ int run_plot_command(const std::vector<std::string>& arguments,
         err << "plot: " << refused.what() << '\n';
         return command_line::exit_usage;
     } catch (const std::bad_alloc&) {
-        err << "plot: memory ran out during " << step << '\n';
+        err << "plot: memory ran out during " << step.name() << '\n';
     } catch (const std::exception& exception) {
         err << "plot: " << exception.what() << '\n';
     }

@@ -64,6 +64,11 @@ std::size_t dynamic_name_offset(const std::string& object, std::string_view name
     return found + 1;
 }
 
+std::size_t dynamic_symbol_offset(const std::string& object, std::string_view name) {
+    return section_of_type(object, SHT_DYNSYM).sh_offset +
+           dynamic_symbol_index(object, name) * sizeof(ElfW(Sym));
+}
+
 Place hash_table_place(const std::string& object) {
     const auto table = section_of_type(object, SHT_GNU_HASH);
     return {table.sh_offset, table.sh_size};

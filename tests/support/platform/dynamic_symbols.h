@@ -13,6 +13,10 @@ namespace test_support {
 // Throws when the object has no such name.
 std::size_t dynamic_name_offset(const std::string& object, std::string_view name);
 
+// The offset in the object's bytes of the entry (an ElfW(Sym)) of its
+// dynamic symbol table for the symbol of the name. Throws when it has none.
+std::size_t dynamic_symbol_offset(const std::string& object, std::string_view name);
+
 // Where in the object's bytes its GNU hash table lies. Its header holds four
 // 32-bit numbers: of buckets, of the first symbol it hashes, of Bloom filter
 // words and the filter's second shift; its chain, an entry for each symbol

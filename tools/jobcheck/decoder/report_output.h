@@ -10,7 +10,8 @@ namespace jobcheck {
 // standard output). It keeps the errno of the first write that fails, which
 // a stdio stream forgets by the time it is closed, so that a report that
 // could not be written is named with its reason instead of passed over.
-// After a failure the rest of the report is dropped.
+// After a failure the rest of the report is dropped. Its buffer is large:
+// a command makes the object with static storage, off its stack.
 class ReportOutput : public std::streambuf {
   public:
     explicit ReportOutput(int descriptor);
