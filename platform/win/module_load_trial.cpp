@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/win/descriptor_shortages.h"
+
 namespace platform {
 namespace {
 
@@ -68,6 +70,7 @@ char mark_of(int report, std::chrono::steady_clock::time_point deadline) {
 LoadTrial try_load_in_child(const char* native_path) noexcept {
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
+        note_failed_open(errno);
         return errno == EMFILE || errno == ENFILE ? LoadTrial::no_descriptor : LoadTrial::not_tried;
     }
     const pid_t child = ::fork();
