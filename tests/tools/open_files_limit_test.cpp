@@ -4,18 +4,20 @@
 // whether its own files, the driver's or the build's load found no
 // descriptor left; never by a signal, never with a line that blames memory
 // or a damaged build, never with exit status 0 and less than its whole work.
-// Under a limit with which it did its whole work before it refused to start
-// without room for 16 descriptors, and under every higher one, it does it.
+// Under the limit that leaves room for the descriptors it holds at once, and
+// under every higher one, it does it; under none does it leave a scratch
+// folder behind in its TMPDIR.
 // Each command runs with its standard streams alone open, from two free
 // descriptors, the fewest with which a sanitizer's runtime checks the memory
-// it reports on (through a pipe).
+// it reports on (through a pipe). Where the command holds every descriptor
+// the limit leaves, that check fails and the runtime reports a fault of its
+// own that tells nothing of the command: the sweep passes over such a run.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,6 +26,7 @@
 
 #include "tests/support/platform/child_process.h"
 #include "tests/support/platform/file_contents.h"
+#include "tests/support/platform/sanitizer_build.h"
 #include "tests/support/platform/temp_folder.h"
 
 namespace open_files_limit {
@@ -41,6 +44,14 @@ struct LimitedRun {
     std::string out;
     std::string err;
 };
+
+// A run that a sanitizer's runtime ended when it found no descriptor for
+// the pipe through which it checks that memory can be read: its report
+// says that it cannot print the memory it checked.
+bool ended_by_the_sanitizers_check(const LimitedRun& run) {
+    return test_support::sanitizer_build &&
+           run.err.find("<memory cannot be printed>") != std::string::npos;
+}
 
 // The last line of the text, without its line feed.
 std::string last_line(const std::string& text) {
@@ -97,6 +108,13 @@ class OpenFilesLimit : public testing::Test {
             SCOPED_TRACE("the limit of open files " + limit);
             const LimitedRun result = run(arguments, free);
             ASSERT_TRUE(result.exited) << "no signal, no wait";
+            for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+                EXPECT_FALSE(entry.path().filename().string().starts_with("plot-"))
+                    << entry.path() << " left behind";
+            }
+            if (ended_by_the_sanitizers_check(result)) {
+                continue;
+            }
             for (const char* blame : {"memory", "damaged", "not a whole module", "cut short"}) {
                 EXPECT_EQ(result.err.find(blame), std::string::npos) << result.err;
             }
@@ -127,15 +145,13 @@ TEST_F(OpenFilesLimit, HostsimDoesItsWorkOrNamesTheLimit) {
 }
 
 TEST_F(OpenFilesLimit, PlotDoesItsWorkOrNamesTheLimit) {
-    // The plot walks the paths of the files it writes on descriptors, one
-    // held for each folder on the way: it did its work with one for each
-    // folder on the path of its TMPDIR, the root among them, and five more,
-    // for the folders and the file of the driver's installation in its
-    // scratch folder there, the deepest it writes.
-    const auto folders =
-        static_cast<rlim_t>(std::distance(folder_.path().begin(), folder_.path().end()));
+    // Beside the standard streams: the output folder and TMPDIR held open,
+    // the lock of the scratch folder, and a file of the driver's with the
+    // folder it stands in, which a walk of its path holds alone whatever its
+    // depth.
+    constexpr rlim_t worked_before = 5;
     const std::filesystem::path output = folder_.path() / "out";
-    sweep({PLOT_COMMAND, "--output", output.string(), "--paper", "50x50"}, folders + 5,
+    sweep({PLOT_COMMAND, "--output", output.string(), "--paper", "50x50"}, worked_before,
           [&](const LimitedRun& run) {
               const bool whole = run.out.find("\npage: ") != std::string::npos &&
                                  std::filesystem::is_regular_file(output / "page.png");

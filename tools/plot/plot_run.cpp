@@ -275,11 +275,10 @@ void inspect(const OutputFolder& output, const std::vector<std::uint8_t>& job, i
     }
 }
 
-// Plots as the options say; the step it is in is kept in step, to be named
-// when memory runs out.
-int plot(const PlotOptions& options, const Console& console, child_run::KeptStep& step) {
-    std::ostream& out = console.out;
-    const fs::path given = fs::absolute(options.output);
+// The output folder the option names, with its links resolved, once its
+// path is judged and found fit for the driver; the folder is held again
+// when the plot makes or opens it.
+fs::path judged_output_folder(const fs::path& given) {
     const OutputFolderPath judged = judge_output_folder(given);
     const fs::path& output_folder = judged.resolved;
     if (judged.problem) {
@@ -293,6 +292,14 @@ int plot(const PlotOptions& options, const Console& console, child_run::KeptStep
         throw Failure{command_line::exit_usage,
                       "--output: " + command_line::quoted(given) + folder + *problem};
     }
+    return output_folder;
+}
+
+// Plots as the options say; the step it is in is kept in step, to be named
+// when memory runs out.
+int plot(const PlotOptions& options, const Console& console, child_run::KeptStep& step) {
+    std::ostream& out = console.out;
+    const fs::path output_folder = judged_output_folder(fs::absolute(options.output));
     step = "the reading of the picture";
     std::optional<Picture> picture = picture_of(options);
     PageTimes times;
