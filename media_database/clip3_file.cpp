@@ -1,12 +1,11 @@
 #include "media_database/clip3_file.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "media_database/clip3_native_path.h"
+#include "platform/win/regular_file.h"
 
 Clip3File::Clip3File(const char* path) noexcept {
     if (path == nullptr) {
@@ -19,19 +18,12 @@ Clip3File::Clip3File(const char* path) noexcept {
         errno = ENOMEM;
         return;
     }
-    // Non-blocking, so that a pipe or device of that name cannot hold the
-    // open up; anything but a regular file is refused right after.
-    const int descriptor = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) {
+    platform::RegularFile file(native.c_str());
+    if (file.opened() != platform::RegularFile::Opened::yes) {
         return;
     }
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        return;
-    }
-    descriptor_ = descriptor;
-    size_ = static_cast<std::uint64_t>(status.st_size);
+    size_ = static_cast<std::uint64_t>(file.status().st_size);
+    descriptor_ = file.release();
 }
 
 Clip3File::~Clip3File() {

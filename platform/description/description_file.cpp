@@ -198,7 +198,9 @@ std::optional<DescriptionFile> DescriptionFile::load(std::u16string_view path, s
         error = not_regular;
         return std::nullopt;
     case RegularFile::Opened::failed:
-        error = std::strerror(file.error());
+        error = file.error() == EMFILE || file.error() == ENFILE
+                    ? "it cannot be opened: the limit of open files is reached"
+                    : std::strerror(file.error());
         return std::nullopt;
     }
     std::string text;

@@ -37,9 +37,10 @@ class DescriptionFile {
     // The tree of the regular file at the path, or nullopt with why, without
     // the path: "it is not a regular file" (a folder, a pipe, a device, a
     // link to one), the system's reason it cannot be opened or read ("No such
-    // file or directory"), "it is too large for a description file" (more
-    // than 16 MiB), or the line at fault. A pipe at the path is never waited
-    // on.
+    // file or directory"; "it cannot be opened: the limit of open files is
+    // reached" when no descriptor was left for it), "it is too large for a
+    // description file" (more than 16 MiB), or the line at fault. A pipe at
+    // the path is never waited on.
     static std::optional<DescriptionFile> load(std::u16string_view path, std::string& error);
 
     const DescriptionNode& root() const { return m_root; }

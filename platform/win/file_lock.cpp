@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/win/descriptor_shortages.h"
 #include "platform/win/files.h"
 
 namespace {
@@ -35,7 +36,12 @@ FileIdentity identity_of(int descriptor) {
 namespace platform {
 
 int open_lock_file(const char* native_path) noexcept {
-    return ::open(native_path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int descriptor =
+        ::open(native_path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        note_failed_open(errno);
+    }
+    return descriptor;
 }
 
 bool lock_exclusively(int descriptor, bool wait) noexcept {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/text/utf.h"
+#include "platform/win/descriptor_shortages.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ std::FILE* create_fresh_file(const char* path, const char* mode) {
     const int descriptor =
         ::open(path, access | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (descriptor < 0) {
+        platform::note_failed_open(errno);
         return nullptr;
     }
     std::FILE* file = nullptr;
@@ -70,7 +72,14 @@ std::FILE* open_native_file(const char* path, const char* mode) noexcept {
     if (path == nullptr || mode == nullptr) {
         return nullptr;
     }
-    return mode[0] == 'w' ? create_fresh_file(path, mode) : std::fopen(path, mode);
+    if (mode[0] == 'w') {
+        return create_fresh_file(path, mode);
+    }
+    std::FILE* file = std::fopen(path, mode);
+    if (file == nullptr) {
+        note_failed_open(errno);
+    }
+    return file;
 }
 
 } // namespace platform

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/win/descriptor_shortages.h"
+
 namespace platform {
 namespace {
 
@@ -22,13 +24,25 @@ constexpr char refused_mark = 'R';
 
 // The child's part: loads the module and unloads it again, which runs its
 // constructors and destructors, and writes its mark to the report pipe. Only
-// the mark tells the parent that the load came back.
+// the mark tells the parent that the load came back. The child holds no
+// descriptor more than the process holds when it loads the module itself,
+// so that constructors, or a sanitizer's runtime, that need descriptors find
+// as many free in the child as there: the standard output and error streams
+// are /dev/null, and the report pipe takes the place of the standard input,
+// which the child does not read.
 [[noreturn]] void load_in_child(const char* native_path, int report) {
     const int null_device = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
         if (null_device < 0 || ::dup2(null_device, stream) < 0) {
             ::close(stream);
         }
+    }
+    if (null_device > STDERR_FILENO) {
+        ::close(null_device);
+    }
+    if (report != STDIN_FILENO && ::dup2(report, STDIN_FILENO) == STDIN_FILENO) {
+        ::close(report);
+        report = STDIN_FILENO;
     }
     void* library = ::dlopen(native_path, RTLD_NOW | RTLD_LOCAL);
     if (library != nullptr) {
@@ -68,6 +82,7 @@ char mark_of(int report, std::chrono::steady_clock::time_point deadline) {
 LoadTrial try_load_in_child(const char* native_path) noexcept {
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
+        note_failed_open(errno);
         return errno == EMFILE || errno == ENFILE ? LoadTrial::no_descriptor : LoadTrial::not_tried;
     }
     const pid_t child = ::fork();

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/win/descriptor_shortages.h"
+
 namespace platform {
 
 RegularFile::RegularFile(const char* native_path) noexcept {
@@ -12,7 +14,10 @@ RegularFile::RegularFile(const char* native_path) noexcept {
         return;
     }
     m_descriptor = ::open(native_path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (m_descriptor < 0 || ::fstat(m_descriptor, &m_status) != 0) {
+    if (m_descriptor < 0) {
+        m_error = errno;
+        note_failed_open(m_error);
+    } else if (::fstat(m_descriptor, &m_status) != 0) {
         m_error = errno;
     } else {
         m_opened = S_ISREG(m_status.st_mode) ? Opened::yes : Opened::not_regular;

@@ -25,6 +25,12 @@ class RegularFile {
     Opened opened() const noexcept { return m_opened; }
     // The descriptor while opened() is yes, else -1.
     int descriptor() const noexcept { return m_descriptor; }
+    // Gives the descriptor up to the caller, who closes it.
+    int release() noexcept {
+        const int descriptor = m_descriptor;
+        m_descriptor = -1;
+        return descriptor;
+    }
     // The errno of the failure when opened() is failed.
     int error() const noexcept { return m_error; }
     const struct stat& status() const noexcept { return m_status; }

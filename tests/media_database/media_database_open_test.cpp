@@ -1,13 +1,19 @@
 #include "media_database/clip3_loader.h"
 #include "media_database/clip3_queries.h"
 #include "media_database/media_database_open.h"
+#include "platform/win/descriptor_shortages.h"
 #include "tests/support/media_database/fixtures.h"
+#include "tests/support/platform/child_process.h"
 #include "tests/support/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -104,6 +110,28 @@ TEST_F(MediaDatabaseOpen, EachFailureGivesItsReasonAndNoImage) {
 TEST_F(MediaDatabaseOpen, AMissingFolderIsAMissingFile) {
     const MediaDatabaseOpening opening = open_media_database(folder() + "\\gone", file_name);
     EXPECT_EQ(opening.failure, F::missing_file);
+}
+
+// A database that finds no descriptor left is opened through the platform's
+// file layer, which notes the shortage for a host program to name the limit
+// of open files: the driver itself only learns that it could not open it.
+TEST_F(MediaDatabaseOpen, ADatabaseWithoutADescriptorLeftIsNotedAsTheLimitOfOpenFiles) {
+    install(build_database(typical_database()));
+    const test_support::ChildEnd end = test_support::run_in_child(
+        [&] {
+            const rlimit none = {3, 3};
+            if (::close_range(3, ~0u, 0) != 0 || ::setrlimit(RLIMIT_NOFILE, &none) != 0) {
+                return 255;
+            }
+            platform::reset_descriptor_shortages();
+            const MediaDatabaseOpening opening = open_media_database(folder(), file_name);
+            const bool noted = opening.failure == F::missing_file &&
+                               platform::descriptor_shortages() == 1 &&
+                               platform::last_descriptor_shortage() == EMFILE;
+            return noted ? 0 : 1;
+        },
+        std::chrono::seconds(60));
+    EXPECT_TRUE(test_support::exited_with(end, 0)) << "status " << end.status;
 }
 
 TEST_F(MediaDatabaseOpen, VersionsReadAsTheCLocaleReadsThem) {

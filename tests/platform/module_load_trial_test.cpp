@@ -13,6 +13,8 @@
 #include <functional>
 #include <link.h>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <utility>
 
 #include "platform/win/libraries.h"
@@ -122,6 +124,31 @@ TEST_F(ModuleLoadTrialTest, AModuleWhoseLoadDoesNotEndIsRefusedAtTheTimeLimit) {
         std::chrono::seconds(20));
     EXPECT_FALSE(end.timed_out);
     EXPECT_TRUE(test_support::exited_with(end, 0));
+}
+
+// The trial holds no descriptor more than the load here does: a module whose
+// constructor dies when it cannot open three descriptors loads under a
+// limit of open files that leaves three free beside the standard streams,
+// as the load here leaves them, instead of being refused as damaged for
+// what the trial took. The load runs in a child; its exit status is 0 or
+// the last error.
+TEST_F(ModuleLoadTrialTest, TheTrialLeavesTheModuleTheDescriptorsTheLoadHereLeavesIt) {
+    const test_support::ChildEnd end = test_support::run_in_child(
+        [] {
+            const rlimit few = {3 + 3, 3 + 3};
+            if (::close_range(3, ~0u, 0) != 0 || ::setrlimit(RLIMIT_NOFILE, &few) != 0) {
+                return 255;
+            }
+            const HMODULE module =
+                LoadLibraryW(test_support::wide_path(RSTDV_OPENING_CONSTRUCTOR).c_str());
+            if (module == nullptr) {
+                return static_cast<int>(GetLastError());
+            }
+            FreeLibrary(module);
+            return 0;
+        },
+        std::chrono::seconds(60));
+    EXPECT_TRUE(test_support::exited_with(end, 0)) << "status " << end.status;
 }
 
 TEST_F(ModuleLoadTrialTest, ARefusalOfTheDynamicLinkerNamesTheModuleOrTheLibraryItNeeds) {

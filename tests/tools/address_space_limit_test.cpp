@@ -26,13 +26,7 @@
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define RSTDV_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RSTDV_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "tests/support/platform/sanitizer_build.h"
 
 namespace address_space_limit {
 namespace {

@@ -29,13 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define RSTDV_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RSTDV_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "tests/support/platform/sanitizer_build.h"
 #ifdef RSTDV_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif

@@ -1,15 +1,23 @@
 // hostsim and the plot under a limit of open files, as `prlimit --nofile`
-// sets it: under a limit that leaves fewer descriptors than they keep room
-// for, each ends at once with one line that names the limit (exit status 1),
-// instead of a load refused as if memory ran out, a build refused as
-// damaged or the driver's message boxes that it could not open its files;
-// above it each does its whole work. Each command runs with its standard
-// streams alone open, from two free descriptors, the fewest with which a
-// sanitizer's runtime checks the memory it reports on (through a pipe).
+// sets it: under every limit each either does its whole work (exit status
+// 0) or ends with exit status 1 and a last line that names the limit,
+// whether its own files, the driver's or the build's load found no
+// descriptor left; never by a signal, never with a line that blames memory
+// or a damaged build, never with exit status 0 and less than its whole work.
+// Under the limit that leaves room for the descriptors it holds at once, and
+// under every higher one, it does it; under none does it leave a scratch
+// folder behind in its TMPDIR.
+// Each command runs with its standard streams alone open, from two free
+// descriptors, the fewest with which a sanitizer's runtime checks the memory
+// it reports on (through a pipe). Where the command holds every descriptor
+// the limit leaves, that check fails and the runtime reports a fault of its
+// own that tells nothing of the command: the sweep passes over such a run.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,13 +26,17 @@
 
 #include "tests/support/platform/child_process.h"
 #include "tests/support/platform/file_contents.h"
+#include "tests/support/platform/sanitizer_build.h"
 #include "tests/support/platform/temp_folder.h"
-#include "tools/command_line/open_files_room.h"
 
 namespace open_files_limit {
 namespace {
 
 constexpr rlim_t standard_streams = 3;
+constexpr rlim_t fewest_tried = 2;
+// How many limits past the fewest with which a command did its work before
+// are tried.
+constexpr rlim_t tried_beyond = 3;
 
 struct LimitedRun {
     bool exited = false;
@@ -32,6 +44,20 @@ struct LimitedRun {
     std::string out;
     std::string err;
 };
+
+// A run that a sanitizer's runtime ended when it found no descriptor for
+// the pipe through which it checks that memory can be read: its report
+// says that it cannot print the memory it checked.
+bool ended_by_the_sanitizers_check(const LimitedRun& run) {
+    return test_support::sanitizer_build &&
+           run.err.find("<memory cannot be printed>") != std::string::npos;
+}
+
+// The last line of the text, without its line feed.
+std::string last_line(const std::string& text) {
+    const std::string lines = text.ends_with('\n') ? text.substr(0, text.size() - 1) : text;
+    return lines.substr(lines.rfind('\n') + 1);
+}
 
 class OpenFilesLimit : public testing::Test {
   protected:
@@ -70,37 +96,69 @@ class OpenFilesLimit : public testing::Test {
         return result;
     }
 
-    // Runs the command with room for each number of free descriptors from two
-    // to two more than it keeps room for.
-    void sweep(const std::vector<std::string>& arguments, const std::string& whole_work) const {
+    // Runs the command under each limit from the fewest tried to a few past
+    // the fewest free descriptors with which it did its whole work before,
+    // and judges what it did; did_whole_work tells whether a run that ended
+    // with exit status 0 did all of it.
+    void sweep(const std::vector<std::string>& arguments, rlim_t worked_before,
+               const std::function<bool(const LimitedRun&)>& did_whole_work) const {
         const std::string command = arguments[0].substr(arguments[0].rfind('/') + 1);
-        for (rlim_t free = 2; free <= command_line::descriptors_needed + 2; ++free) {
-            SCOPED_TRACE(std::to_string(free) + " descriptors free");
+        for (rlim_t free = fewest_tried; free <= worked_before + tried_beyond; ++free) {
+            const std::string limit = std::to_string(standard_streams + free);
+            SCOPED_TRACE("the limit of open files " + limit);
             const LimitedRun result = run(arguments, free);
             ASSERT_TRUE(result.exited) << "no signal, no wait";
-            if (free < command_line::descriptors_needed) {
-                EXPECT_EQ(result.status, 1);
-                EXPECT_EQ(result.err, command + ": the limit of open files (" +
-                                          std::to_string(standard_streams + free) + ") leaves " +
-                                          std::to_string(free) + " free, fewer than the " +
-                                          std::to_string(command_line::descriptors_needed) +
-                                          " it needs\n");
-            } else {
-                EXPECT_EQ(result.status, 0) << result.err;
-                EXPECT_NE(result.out.find(whole_work), std::string::npos);
+            for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+                EXPECT_FALSE(entry.path().filename().string().starts_with("plot-"))
+                    << entry.path() << " left behind";
             }
+            if (ended_by_the_sanitizers_check(result)) {
+                continue;
+            }
+            for (const char* blame : {"memory", "damaged", "not a whole module", "cut short"}) {
+                EXPECT_EQ(result.err.find(blame), std::string::npos) << result.err;
+            }
+            if (free >= worked_before) {
+                EXPECT_EQ(result.status, 0) << result.err;
+            }
+            if (result.status == 0) {
+                EXPECT_TRUE(did_whole_work(result)) << result.out;
+                continue;
+            }
+            EXPECT_EQ(result.status, 1);
+            const std::string line = last_line(result.err);
+            EXPECT_TRUE(line.starts_with(command + ": ")) << result.err;
+            EXPECT_TRUE(line.ends_with("the limit of open files (" + limit + ") is reached") ||
+                        line.ends_with("the limit of open files is reached"))
+                << result.err;
         }
     }
 
     const test_support::TempFolder folder_;
 };
 
-TEST_F(OpenFilesLimit, HostsimNamesTheLimitOrDoesItsWork) {
-    sweep({HOSTSIM_COMMAND_PATH, "--plugins", RSTDV_PLUGIN_DIR}, "release: device released\n");
+TEST_F(OpenFilesLimit, HostsimDoesItsWorkOrNamesTheLimit) {
+    // Enough for the pipe of the trial load of the build.
+    constexpr rlim_t worked_before = 2;
+    sweep({HOSTSIM_COMMAND_PATH, "--plugins", RSTDV_PLUGIN_DIR}, worked_before,
+          [](const LimitedRun& run) { return run.out.ends_with("release: device released\n"); });
 }
 
-TEST_F(OpenFilesLimit, PlotNamesTheLimitOrDoesItsWork) {
-    sweep({PLOT_COMMAND, "--output", folder_.file("out"), "--paper", "50x50"}, "\npage: ");
+TEST_F(OpenFilesLimit, PlotDoesItsWorkOrNamesTheLimit) {
+    // Beside the standard streams: the output folder and TMPDIR held open,
+    // the lock of the scratch folder, and a file of the driver's with the
+    // folder it stands in, which a walk of its path holds alone whatever its
+    // depth.
+    constexpr rlim_t worked_before = 5;
+    const std::filesystem::path output = folder_.path() / "out";
+    sweep({PLOT_COMMAND, "--output", output.string(), "--paper", "50x50"}, worked_before,
+          [&](const LimitedRun& run) {
+              const bool whole = run.out.find("\npage: ") != std::string::npos &&
+                                 std::filesystem::is_regular_file(output / "page.png");
+              // The next run shows its own picture, or none.
+              std::filesystem::remove_all(output);
+              return whole;
+          });
 }
 
 } // namespace

@@ -4,15 +4,18 @@
 // of the process reached through /proc.
 #include "tools/output_files/path_walk.h"
 
+#include "tests/support/platform/child_process.h"
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -111,6 +114,42 @@ TEST(PathWalk, AnOpenFileOfTheProcessEndsOnItsLinkInTheList) {
     ::close(descriptor);
     ::close(ends[0]);
     ::close(ends[1]);
+}
+
+// A path of any depth takes a few descriptors, as a short one does: only the
+// folder reached is held, and one above it is opened again, as ".." of the
+// one below, when the walk goes back up. The walks run in a child with its
+// standard streams and room for three more alone.
+TEST(PathWalk, ADeepPathTakesNoMoreDescriptorsThanAShortOne) {
+    const test_support::TempFolder folder;
+    fs::path deep = folder.path();
+    for (int depth = 0; depth < 24; ++depth) {
+        deep /= "d" + std::to_string(depth);
+    }
+    fs::create_directories(deep);
+    const fs::path up_and_missing = deep / ".." / ".." / "x";
+    const test_support::ChildEnd end = test_support::run_in_child(
+        [&] {
+            const rlimit few{6, 6};
+            if (::close_range(3, ~0u, 0) != 0 || ::setrlimit(RLIMIT_NOFILE, &few) != 0) {
+                return 255;
+            }
+            const bool down_resolved = [&] {
+                const output_files::PathWalk down = output_files::walk_path(deep.string());
+                return down.error == 0 && down.end.valid() && down.folder.valid() &&
+                       down.resolved == deep.string();
+            }();
+            if (!down_resolved) {
+                return 1;
+            }
+            const output_files::PathWalk up = output_files::walk_path(up_and_missing.string());
+            const bool up_resolved =
+                up.error == 0 && up.missing == 1 && up.folder.valid() &&
+                up.resolved == (deep.parent_path().parent_path() / "x").string();
+            return up_resolved ? 0 : 2;
+        },
+        std::chrono::seconds(60));
+    EXPECT_TRUE(test_support::exited_with(end, 0)) << "status " << end.status;
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 // stores, 16-bit samples scaled to 8 bits, composed over white as light.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/imaging/png_file.h"
+#include "tests/support/platform/child_process.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tools/plot/png_picture.h"
 
@@ -97,6 +102,29 @@ TEST_F(PngPictureTest, RefusesWhatIsNoPictureSayingWhy) {
         EXPECT_EQ(error, "cannot read \"" + c.path.string() + "\" as a PNG picture: " + c.reason);
         EXPECT_TRUE(picture.pixels.empty());
     }
+}
+
+// A picture that finds no descriptor left to be opened by is no bad
+// argument: the read fails for want of one and names the limit. It runs in
+// a child with the standard streams alone open and no room for more.
+TEST_F(PngPictureTest, APictureWithoutADescriptorLeftNamesTheLimitOfOpenFiles) {
+    const fs::path sound = written({2, 2, PNG_COLOR_TYPE_GRAY, 8, {0, 1, 2, 3}});
+    const test_support::ChildEnd end = test_support::run_in_child(
+        [&] {
+            const rlimit none = {3, 3};
+            if (::close_range(3, ~0u, 0) != 0 || ::setrlimit(RLIMIT_NOFILE, &none) != 0) {
+                return 255;
+            }
+            plot::Picture picture;
+            std::string error;
+            const bool named =
+                plot::read_png_picture(sound, picture, error) == plot::PictureRead::no_descriptor &&
+                error == "cannot read \"" + sound.string() +
+                             "\" as a PNG picture: the limit of open files (3) is reached";
+            return named ? 0 : 1;
+        },
+        std::chrono::seconds(60));
+    EXPECT_TRUE(test_support::exited_with(end, 0)) << "status " << end.status;
 }
 
 } // namespace

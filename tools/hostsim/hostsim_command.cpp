@@ -9,12 +9,14 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "tools/child_run/kept_step.h"
 #include "tools/command_line/command_line.h"
 #include "tools/command_line/memory_shortage_end.h"
-#include "tools/command_line/open_files_room.h"
+#include "tools/command_line/open_files_limit.h"
+#include "tools/hostsim/descriptor_shortage_mark.h"
 #include "tools/hostsim/driver_memory_error.h"
 #include "tools/hostsim/host_run.h"
 #include "tools/hostsim/language_build_plugin.h"
@@ -136,10 +138,11 @@ void tell(Step step, const HostRun& run) {
 }
 
 // A plug-in folder or build that cannot be read: the command's user named a
-// wrong folder, not a step of the plot that failed. A build that cannot be
-// loaded throws hostsim::BuildLoadRefused, whose line names the file.
+// wrong folder, not a step of the plot that failed, unless no descriptor was
+// left to open it by. A build that cannot be loaded throws
+// hostsim::BuildLoadRefused, whose line names the file.
 struct UnusableBuild {
-    std::string reason;
+    UnreadablePlugins problem;
 };
 
 // An --entry or --resolution that the build's description file does not
@@ -210,9 +213,8 @@ const char* step_phrase(Step step) {
 // when memory runs out.
 int plot(const Options& options, child_run::KeptStep& step) {
     step = "the check of the plug-in folder";
-    std::string error;
-    if (!check_plugin_folder(options.plugins, *options.build, error)) {
-        throw UnusableBuild{error};
+    if (auto problem = plugin_folder_problem(options.plugins, *options.build)) {
+        throw UnusableBuild{std::move(*problem)};
     }
     step = "the loading of the build";
     // A build the host refuses throws hostsim::BuildLoadRefused, whose line
@@ -274,26 +276,26 @@ int run_command(const std::vector<std::string>& arguments, const char* default_p
     case command_line::Parsed::run:
         break;
     }
-    if (const auto shortage = command_line::open_files_shortage(command_line::descriptors_needed)) {
-        std::fprintf(stderr, "hostsim: %s\n", shortage->c_str());
-        return 1;
-    }
+    // A step that fails after the platform found no descriptor for a file
+    // fails for that, whatever the driver or the host made of it.
+    const DescriptorShortageMark descriptors;
     try {
         return plot(options, step);
     } catch (const SelectionRefused& refused) {
         std::fputs(command_line::refusal_line("hostsim", refused.reason).c_str(), stderr);
         return command_line::exit_usage;
     } catch (const UnusableBuild& unusable) {
-        std::fprintf(stderr, "hostsim: %s\n", unusable.reason.c_str());
-        return command_line::exit_usage;
+        std::fprintf(stderr, "hostsim: %s\n", unusable.problem.reason.c_str());
+        return command_line::out_of_descriptors(unusable.problem.error) ? 1
+                                                                        : command_line::exit_usage;
     } catch (const BuildLoadRefused& refused) {
-        std::fprintf(stderr, "hostsim: %s\n", refused.what());
-        return command_line::exit_usage;
+        std::fprintf(stderr, "hostsim: %s\n", descriptors.named_in(refused.what()).c_str());
+        return descriptors.since() ? 1 : command_line::exit_usage;
     } catch (const std::bad_alloc&) {
         // Named with the step, below.
         throw;
     } catch (const std::exception& exception) {
-        std::fprintf(stderr, "hostsim: %s\n", exception.what());
+        std::fprintf(stderr, "hostsim: %s\n", descriptors.named_in(exception.what()).c_str());
     }
     return 1;
 }

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <optional>
 #include <system_error>
 #include <utility>
 
 #include "tools/command_line/command_line.h"
+#include "tools/command_line/open_files_limit.h"
 #include "tools/output_files/open_descriptors.h"
 #include "tools/output_files/other_hands.h"
 #include "tools/output_files/path_walk.h"
@@ -130,7 +130,7 @@ std::optional<std::string> route_problem(const PathWalk& walk) {
 
 std::string cannot_examine(const PathWalk& walk) {
     return "it cannot be examined: " + command_line::quoted(walk.stopped_at) + ": " +
-           std::strerror(walk.error);
+           command_line::error_text(walk.error);
 }
 
 // The descriptor the link of the command's own list of open files is named

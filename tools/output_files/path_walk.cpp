@@ -208,7 +208,7 @@ class Walker {
         }
         m_walk.resolved = next;
         if (S_ISDIR(status.st_mode)) {
-            m_chain.push_back({std::move(found), status, name});
+            go_down({std::move(found), status, name});
         } else {
             m_tail = Tail{std::move(found), status, Descriptor(), name};
         }
@@ -236,11 +236,45 @@ class Walker {
         return found;
     }
 
+    // Goes down into a folder found in the last one reached. Only the last
+    // folder is held open, so that a long path takes no more descriptors than
+    // a short one; those above are opened again when the walk goes back up.
+    void go_down(Reached folder) {
+        m_chain.back().descriptor = Descriptor();
+        m_chain.push_back(std::move(folder));
+    }
+
+    // Holds the folder of the chain at the index open again, as ".." of the
+    // one below it, which was found in it; the walk stops when that is not
+    // the folder passed on the way down, which was moved meanwhile.
+    bool hold_above(std::size_t index) {
+        Reached& above = m_chain[index];
+        if (above.descriptor.valid()) {
+            return true;
+        }
+        Descriptor reopened(
+            ::openat(m_chain[index + 1].descriptor.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat status {};
+        if (!reopened.valid() || ::fstat(reopened.get(), &status) != 0) {
+            stop(errno, m_walk.resolved + "/..");
+            return false;
+        }
+        if (!same_file(status, above.status)) {
+            stop(ESTALE, m_walk.resolved + "/..");
+            return false;
+        }
+        above.descriptor = std::move(reopened);
+        return true;
+    }
+
     void step_up() {
         if (m_walk.missing > 0) {
             --m_walk.missing;
             go_up(m_walk.resolved);
         } else if (m_chain.size() > 1) {
+            if (!hold_above(m_chain.size() - 2)) {
+                return;
+            }
             m_chain.pop_back();
             go_up(m_walk.resolved);
         } else if (m_walk.resolved != "/") {
@@ -340,6 +374,9 @@ class Walker {
                                                    : std::move(m_chain.back().descriptor);
             m_walk.name = m_tail->name;
             m_walk.end_through_link = m_tail->through_link;
+            return;
+        }
+        if (m_chain.size() > 1 && !hold_above(m_chain.size() - 2)) {
             return;
         }
         Reached& end = m_chain.back();

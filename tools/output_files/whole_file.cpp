@@ -8,12 +8,12 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "platform/win/file_lock.h"
 #include "tools/command_line/command_line.h"
+#include "tools/command_line/open_files_limit.h"
 #include "tools/output_files/before_use.h"
 #include "tools/output_files/same_file.h"
 
@@ -379,7 +379,7 @@ std::string write_failure_reason(int error) {
     case EFBIG:
         return "the limit of file size is reached";
     default:
-        return std::strerror(error);
+        return command_line::error_text(error);
     }
 }
 

@@ -92,8 +92,9 @@ void remove_abandoned_partials(const HeldFolder& folder, const std::string& name
 bool write_whole_file(const std::filesystem::path& path, const void* bytes, std::size_t length,
                       int& error) noexcept;
 
-// Why a write failed, as the messages say it: a full disk or quota and the
-// limit of file size are named as such ("the disk is full"), any other error
+// Why a write failed, as the messages say it: a full disk or quota, the
+// limit of file size and the limit of open files are named as such ("the
+// disk is full", "the limit of open files (7) is reached"), any other error
 // by its system text.
 std::string write_failure_reason(int error);
 

@@ -10,6 +10,7 @@
 #include "platform/win/printer_driver_directory.h"
 #include "tools/child_run/child_notes.h"
 #include "tools/command_line/command_line.h"
+#include "tools/command_line/open_files_limit.h"
 #include "tools/output_files/whole_file.h"
 #include "tools/plot/output_folder_path.h"
 #include "tools/plot/plot_failure.h"
@@ -90,13 +91,14 @@ ScratchInstallation::ScratchInstallation(int model) {
     // reads.
     OutputFolderPath judged = judge_folder_above(base);
     if (judged.problem) {
-        throw Failure{command_line::exit_usage,
+        throw Failure{judged.out_of_descriptors ? exit_plot_failed : command_line::exit_usage,
                       "the temporary folder " + where + " " + *judged.problem};
     }
     const auto cannot_make = [&](const std::error_code& error) {
         return Failure{exit_plot_failed, "cannot make a folder in which to check the arguments in "
                                          "the temporary folder " +
-                                             where + ": " + error.message()};
+                                             where + ": " +
+                                             command_line::error_text(error.value())};
     };
     if (!judged.folder.descriptor.valid()) {
         throw cannot_make(std::make_error_code(std::errc::no_such_file_or_directory));

@@ -9,6 +9,7 @@
 
 #include "platform/win/file_lock.h"
 #include "tools/command_line/command_line.h"
+#include "tools/command_line/open_files_limit.h"
 #include "tools/plot/plot_failure.h"
 
 namespace plot {
@@ -24,7 +25,8 @@ FolderLock::FolderLock(const output_files::HeldFolder& folder, std::ostream& out
     m_file = ::openat(folder.descriptor.get(), lock_name,
                       O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (m_file < 0) {
-        const std::string reason = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+        const std::string reason =
+            errno == ELOOP ? "it is a symbolic link" : command_line::error_text(errno);
         throw Failure{exit_plot_failed,
                       "cannot open the lock file " + command_line::quoted(path) + ": " + reason};
     }

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/win/temp_path.h"
 #include "tools/command_line/command_line.h"
+#include "tools/command_line/open_files_limit.h"
 #include "tools/output_files/whole_file.h"
 #include "tools/plot/output_folder_path.h"
 #include "tools/plot/plot_failure.h"
@@ -26,13 +26,13 @@ output_files::HeldFolder OutputFolder::made(const fs::path& folder) {
     // there first included, is judged as the folders above it were.
     OutputFolderPath made = make_output_folder(folder);
     if (made.problem) {
-        throw Failure{command_line::exit_usage,
+        throw Failure{made.out_of_descriptors ? exit_plot_failed : command_line::exit_usage,
                       "the output folder " + command_line::quoted(folder) + " " + *made.problem};
     }
     if (!made.folder.descriptor.valid()) {
-        throw Failure{exit_plot_failed, "cannot make the folder " + command_line::quoted(folder) +
-                                            ": " +
-                                            std::strerror(made.unmade != 0 ? made.unmade : ENOENT)};
+        throw Failure{exit_plot_failed,
+                      "cannot make the folder " + command_line::quoted(folder) + ": " +
+                          command_line::error_text(made.unmade != 0 ? made.unmade : ENOENT)};
     }
     return std::move(made.folder);
 }
@@ -46,7 +46,7 @@ OutputFolder::OutputFolder(const fs::path& folder, int model, std::ostream& out)
             errno != EISDIR) {
             throw Failure{exit_plot_failed, "cannot remove the earlier " +
                                                 command_line::quoted(m_folder.path / earlier) +
-                                                ": " + std::strerror(errno)};
+                                                ": " + command_line::error_text(errno)};
         }
     }
     m_driver.emplace(m_folder.path, model);

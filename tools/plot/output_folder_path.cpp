@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "tools/command_line/command_line.h"
+#include "tools/command_line/open_files_limit.h"
 #include "tools/output_files/other_hands.h"
 #include "tools/output_files/path_walk.h"
 
@@ -27,7 +27,8 @@ std::string at_fault(const fs::path& given, const std::string& found, bool outpu
 }
 
 std::string cannot_examine(const std::string& path, int error) {
-    return "cannot be examined: " + command_line::quoted(path) + ": " + std::strerror(error);
+    return "cannot be examined: " + command_line::quoted(path) + ": " +
+           command_line::error_text(error);
 }
 
 // The first problem of the walk's end, its folders and its links: the
@@ -65,6 +66,7 @@ OutputFolderPath judged(const fs::path& folder, bool output, bool make) {
     output_files::PathWalk walk =
         output_files::walk_path(folder.string(), {.follow_last = true, .make_missing = make});
     OutputFolderPath path{walk.resolved, problem_of(folder, walk, output), 0, {}};
+    path.out_of_descriptors = command_line::out_of_descriptors(walk.error);
     if (!path.problem && walk.making_failed) {
         path.unmade = walk.error;
     } else if (!path.problem && walk.end.valid()) {

@@ -37,6 +37,9 @@ struct OutputFolderPath {
     int unmade = 0;
     // The folder, held open, when it is there and has no problem.
     output_files::HeldFolder folder;
+    // The problem is that no descriptor was left to examine a part of the
+    // path by (the limit of open files): no fault of the folder's.
+    bool out_of_descriptors = false;
 };
 
 // Resolves and judges the absolute folder as the one the plot writes in.

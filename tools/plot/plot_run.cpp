@@ -15,7 +15,7 @@
 #include "tools/child_run/kept_step.h"
 #include "tools/command_line/command_line.h"
 #include "tools/command_line/memory_shortage_end.h"
-#include "tools/command_line/open_files_room.h"
+#include "tools/hostsim/descriptor_shortage_mark.h"
 #include "tools/hostsim/driver_memory_error.h"
 #include "tools/hostsim/host_run.h"
 #include "tools/hostsim/language_build_plugin.h"
@@ -232,6 +232,7 @@ std::optional<Picture> picture_of(const PlotOptions& options) {
     case PictureRead::refused:
         throw Failure{command_line::exit_usage, error};
     case PictureRead::no_memory:
+    case PictureRead::no_descriptor:
         throw Failure{exit_plot_failed, error};
     }
     return picture;
@@ -274,15 +275,14 @@ void inspect(const OutputFolder& output, const std::vector<std::uint8_t>& job, i
     }
 }
 
-// Plots as the options say; the step it is in is kept in step, to be named
-// when memory runs out.
-int plot(const PlotOptions& options, const Console& console, child_run::KeptStep& step) {
-    std::ostream& out = console.out;
-    const fs::path given = fs::absolute(options.output);
+// The output folder the option names, with its links resolved, once its
+// path is judged and found fit for the driver; the folder is held again
+// when the plot makes or opens it.
+fs::path judged_output_folder(const fs::path& given) {
     const OutputFolderPath judged = judge_output_folder(given);
     const fs::path& output_folder = judged.resolved;
     if (judged.problem) {
-        throw Failure{command_line::exit_usage,
+        throw Failure{judged.out_of_descriptors ? exit_plot_failed : command_line::exit_usage,
                       "--output: " + command_line::quoted(given) + " " + *judged.problem};
     }
     if (const auto problem = driver_path_problem(output_folder)) {
@@ -292,6 +292,14 @@ int plot(const PlotOptions& options, const Console& console, child_run::KeptStep
         throw Failure{command_line::exit_usage,
                       "--output: " + command_line::quoted(given) + folder + *problem};
     }
+    return output_folder;
+}
+
+// Plots as the options say; the step it is in is kept in step, to be named
+// when memory runs out.
+int plot(const PlotOptions& options, const Console& console, child_run::KeptStep& step) {
+    std::ostream& out = console.out;
+    const fs::path output_folder = judged_output_folder(fs::absolute(options.output));
     step = "the reading of the picture";
     std::optional<Picture> picture = picture_of(options);
     PageTimes times;
@@ -330,6 +338,9 @@ int run_plot_command(const std::vector<std::string>& arguments,
                      bool terminal) {
     child_run::KeptStep step("the check of the arguments");
     const command_line::MemoryShortageEnd shortage_end("plot", exit_plot_failed, step.place());
+    // A run that fails after the platform found no descriptor for a file
+    // fails for that, whatever the driver or the host made of it.
+    const hostsim::DescriptorShortageMark descriptors;
     try {
         PlotOptions options;
         options.plugins = plugins;
@@ -344,21 +355,17 @@ int run_plot_command(const std::vector<std::string>& arguments,
         case command_line::Parsed::run:
             break;
         }
-        if (const auto shortage =
-                command_line::open_files_shortage(command_line::descriptors_needed)) {
-            throw Failure{exit_plot_failed, *shortage};
-        }
         return plot(options, {out, err, terminal}, step);
     } catch (const Failure& failure) {
-        err << "plot: " << failure.reason << '\n';
-        return failure.status;
+        err << "plot: " << descriptors.named_in(failure.reason) << '\n';
+        return descriptors.since() ? exit_plot_failed : failure.status;
     } catch (const hostsim::BuildLoadRefused& refused) {
-        err << "plot: " << refused.what() << '\n';
-        return command_line::exit_usage;
+        err << "plot: " << descriptors.named_in(refused.what()) << '\n';
+        return descriptors.since() ? exit_plot_failed : command_line::exit_usage;
     } catch (const std::bad_alloc&) {
         err << "plot: memory ran out during " << step.name() << '\n';
     } catch (const std::exception& exception) {
-        err << "plot: " << exception.what() << '\n';
+        err << "plot: " << descriptors.named_in(exception.what()) << '\n';
     }
     return exit_plot_failed;
 }

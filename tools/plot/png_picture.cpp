@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "tools/command_line/command_line.h"
+#include "tools/command_line/open_files_limit.h"
 
 namespace plot {
 
@@ -208,8 +209,10 @@ PictureRead read_png_picture(const std::filesystem::path& path, Picture& picture
     }
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
-        error = prefix + std::strerror(errno);
-        return PictureRead::refused;
+        const int reason = errno;
+        error = prefix + command_line::error_text(reason);
+        return command_line::out_of_descriptors(reason) ? PictureRead::no_descriptor
+                                                        : PictureRead::refused;
     }
     PngFailure failure;
     const PngReadStructs structs(file.get(), failure);

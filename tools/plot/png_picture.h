@@ -31,6 +31,8 @@ enum class PictureRead {
     refused,
     // A sound picture for which there is not memory enough.
     no_memory,
+    // No descriptor was left to open it by: the limit of open files.
+    no_descriptor,
 };
 
 // Reads the picture; anything but read comes with a one-line reason that

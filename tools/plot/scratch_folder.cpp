@@ -127,8 +127,11 @@ ScratchFolder::ScratchFolder(output_files::HeldFolder base) : m_base(std::move(b
 }
 
 ScratchFolder::~ScratchFolder() {
-    m_removal.remove_now();
+    // The lock's descriptor is given back first, for the removal to have it
+    // where the limit of open files leaves few; a next plot that finds the
+    // folder in the meantime removes it too.
     ::close(m_lock);
+    m_removal.remove_now();
 }
 
 } // namespace plot

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,34 +17,83 @@ constexpr int deepest = 16;
 // entries go may skip some, which the next pass finds.
 constexpr int most_passes = 64;
 
-bool remove_at(int parent, const char* name, int depth) noexcept;
+// A folder the removal opened itself. While it goes down into a folder held
+// in one, it closes the one above and opens it again as ".." of the folder
+// below once that is empty, so that a tree of any depth takes no more than
+// two descriptors besides the one it was given, however few the limit of
+// open files leaves.
+struct OwnFolder {
+    int descriptor = -1;
+    // What it was when opened, to know it again.
+    dev_t device = 0;
+    ino_t inode = 0;
+    // How many times it was closed to go down into a folder it holds.
+    unsigned closings = 0;
+};
+
+bool remove_at(int parent, OwnFolder* own_parent, const char* name, int depth) noexcept;
 
 bool dot_or_dot_dot(const char* name) noexcept {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-void empty_folder(int folder, int depth) noexcept {
+// Opens the folder above the one open at below again, when it is still the
+// one that was closed; false otherwise.
+bool reopen_above(int below, OwnFolder& above) noexcept {
+    above.descriptor = ::openat(below, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat status {};
+    if (above.descriptor >= 0 && ::fstat(above.descriptor, &status) == 0 &&
+        status.st_dev == above.device && status.st_ino == above.inode) {
+        return true;
+    }
+    if (above.descriptor >= 0) {
+        ::close(above.descriptor);
+        above.descriptor = -1;
+    }
+    return false;
+}
+
+// Removes what one listing of the folder shows from where its descriptor
+// stands; true when it removed anything.
+bool remove_listed(OwnFolder& folder, int depth) noexcept {
     alignas(dirent64) char entries[2048];
+    bool removed = false;
+    ssize_t length = 0;
+    while ((length = ::getdents64(folder.descriptor, entries, sizeof entries)) > 0) {
+        for (ssize_t offset = 0; offset < length;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
+            offset += entry->d_reclen;
+            if (dot_or_dot_dot(entry->d_name)) {
+                continue;
+            }
+            const unsigned closings = folder.closings;
+            removed = remove_at(folder.descriptor, &folder, entry->d_name, depth + 1) || removed;
+            if (folder.closings == closings) {
+                continue;
+            }
+            // Gone down into a folder: the listing goes on after it on the
+            // descriptor opened anew, or in the next pass.
+            if (folder.descriptor < 0 ||
+                ::lseek(folder.descriptor, entry->d_off, SEEK_SET) != entry->d_off) {
+                return true;
+            }
+            break;
+        }
+    }
+    return removed;
+}
+
+void empty_folder(OwnFolder& folder, int depth) noexcept {
     bool removed = true;
     for (int pass = 0; removed && pass < most_passes; ++pass) {
-        removed = false;
-        if (::lseek(folder, 0, SEEK_SET) != 0) {
+        if (folder.descriptor < 0 || ::lseek(folder.descriptor, 0, SEEK_SET) != 0) {
             return;
         }
-        ssize_t length = 0;
-        while ((length = ::getdents64(folder, entries, sizeof entries)) > 0) {
-            for (ssize_t offset = 0; offset < length;) {
-                const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
-                offset += entry->d_reclen;
-                if (!dot_or_dot_dot(entry->d_name)) {
-                    removed = remove_at(folder, entry->d_name, depth + 1) || removed;
-                }
-            }
-        }
+        removed = remove_listed(folder, depth);
     }
 }
 
-bool remove_at(int parent, const char* name, int depth) noexcept {
+bool remove_at(int parent, OwnFolder* own_parent, const char* name, int depth) noexcept {
     if (::unlinkat(parent, name, 0) == 0 || errno == ENOENT) {
         return true;
     }
@@ -51,10 +101,29 @@ bool remove_at(int parent, const char* name, int depth) noexcept {
         return false;
     }
     if (depth < deepest) {
-        const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (folder >= 0) {
+        OwnFolder folder{::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+        struct stat status {};
+        if (folder.descriptor >= 0 && ::fstat(folder.descriptor, &status) == 0) {
+            folder.device = status.st_dev;
+            folder.inode = status.st_ino;
+            if (own_parent != nullptr) {
+                ::close(own_parent->descriptor);
+                own_parent->descriptor = -1;
+                ++own_parent->closings;
+            }
             empty_folder(folder, depth);
-            ::close(folder);
+            const bool above =
+                own_parent == nullptr ||
+                (folder.descriptor >= 0 && reopen_above(folder.descriptor, *own_parent));
+            if (folder.descriptor >= 0) {
+                ::close(folder.descriptor);
+            }
+            if (!above) {
+                return false;
+            }
+            parent = own_parent != nullptr ? own_parent->descriptor : parent;
+        } else if (folder.descriptor >= 0) {
+            ::close(folder.descriptor);
         }
     }
     return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 || errno == ENOENT;
@@ -63,7 +132,7 @@ bool remove_at(int parent, const char* name, int depth) noexcept {
 } // namespace
 
 bool remove_tree_at(int parent, const char* name) noexcept {
-    return remove_at(parent, name, 0);
+    return remove_at(parent, nullptr, name, 0);
 }
 
 } // namespace plot

@@ -1,13 +1,13 @@
 #include "tools/jobcheck/decoder/job_decoder.h"
 
 #include "tools/command_line/command_line.h"
+#include "tools/command_line/open_files_limit.h"
 #include "tools/jobcheck/decoder/text_format.h"
 #include "tools/output_files/whole_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -20,7 +20,7 @@ struct FileCloser {
 };
 
 std::string system_reason(const std::string& what, const std::string& path) {
-    return what + " " + command_line::quoted(path) + ": " + std::strerror(errno);
+    return what + " " + command_line::quoted(path) + ": " + command_line::error_text(errno);
 }
 
 } // namespace
