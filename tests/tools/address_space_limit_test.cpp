@@ -13,7 +13,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,11 +21,10 @@
 
 #include "tests/support/jobcheck/job_file_builder.h"
 #include "tests/support/jobcheck/sample_streams.h"
-#include "tests/support/platform/child_process.h"
+#include "tests/support/platform/command_run.h"
 #include "tests/support/platform/file_contents.h"
-#include "tests/support/platform/temp_folder.h"
-
 #include "tests/support/platform/sanitizer_build.h"
+#include "tests/support/platform/temp_folder.h"
 
 namespace address_space_limit {
 namespace {
@@ -36,12 +34,6 @@ constexpr int loader_refusal = 127;
 // hostsim and the plot do not give for want of memory: a build whose module
 // the dynamic linker cannot map for want of address space is no bad build.
 constexpr int bad_use = 2;
-
-struct LimitedRun {
-    test_support::ChildEnd end;
-    std::string out;
-    std::string err;
-};
 
 class AddressSpaceLimit : public testing::Test {
   protected:
@@ -55,31 +47,19 @@ class AddressSpaceLimit : public testing::Test {
 
     // Runs the command with the arguments under the limit of its address
     // space in bytes, in the test's folder, which is also its TMPDIR.
-    LimitedRun run(const std::vector<std::string>& arguments, rlim_t limit) const {
-        const std::string out = folder_.file("out.txt");
-        const std::string err = folder_.file("err.txt");
-        const test_support::ChildEnd end = test_support::run_in_child(
+    test_support::CommandRun run(const std::vector<std::string>& arguments, rlim_t limit) const {
+        return test_support::run_with_outputs(
+            folder_.file("out.txt"), folder_.file("err.txt"),
             [&] {
-                std::vector<char*> argv;
-                for (const std::string& argument : arguments) {
-                    argv.push_back(const_cast<char*>(argument.c_str()));
-                }
-                argv.push_back(nullptr);
-                const int out_file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                const int err_file = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 const rlimit address_space{limit, limit};
-                if (out_file < 0 || err_file < 0 || ::dup2(out_file, STDOUT_FILENO) < 0 ||
-                    ::dup2(err_file, STDERR_FILENO) < 0 ||
-                    ::setenv("TMPDIR", folder_.path().c_str(), 1) != 0 ||
+                if (::setenv("TMPDIR", folder_.path().c_str(), 1) != 0 ||
                     ::chdir(folder_.path().c_str()) != 0 ||
                     ::setrlimit(RLIMIT_AS, &address_space) != 0) {
                     return 126;
                 }
-                ::execv(argv[0], argv.data());
-                return 126;
+                return test_support::exec_command(arguments);
             },
             std::chrono::seconds(60));
-        return {end, test_support::read_file(out), test_support::read_file(err)};
     }
 
     // A limit, to a coarse step, at which the system loader and the kernel
@@ -89,7 +69,7 @@ class AddressSpaceLimit : public testing::Test {
     rlim_t lowest_limit(const std::vector<std::string>& arguments) const {
         rlim_t limit = 1 << 20;
         for (; limit < (256 << 20); limit += coarse_step) {
-            const LimitedRun result = run(arguments, limit);
+            const test_support::CommandRun result = run(arguments, limit);
             const bool refused = test_support::exited_with(result.end, loader_refusal) ||
                                  (WIFSIGNALED(result.end.status) &&
                                   WTERMSIG(result.end.status) != SIGABRT && result.err.empty());
@@ -109,7 +89,7 @@ class AddressSpaceLimit : public testing::Test {
         const rlim_t lowest = lowest_limit(arguments);
         int failed = 0;
         for (rlim_t limit = lowest - coarse_step; limit <= lowest + (1 << 20); limit += page) {
-            const LimitedRun result = run(arguments, limit);
+            const test_support::CommandRun result = run(arguments, limit);
             const int status = result.end.status;
             std::string wrong;
             if (result.end.timed_out) {

@@ -6,15 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,7 +20,7 @@
 
 #include "tests/support/jobcheck/job_file_builder.h"
 #include "tests/support/jobcheck/sample_streams.h"
-#include "tests/support/platform/child_process.h"
+#include "tests/support/platform/command_run.h"
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
 
@@ -43,13 +41,6 @@ std::string literally(const std::string& text) {
     return pattern;
 }
 
-struct LimitedRun {
-    bool exited = false;
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 class CommandLimits : public testing::Test {
   protected:
     void SetUp() override {
@@ -67,36 +58,20 @@ class CommandLimits : public testing::Test {
     // Runs the command with the arguments under the limit of the resource,
     // with TMPDIR the test's and SIGXFSZ as a shell leaves it to the command
     // (ending it).
-    LimitedRun run(const std::vector<std::string>& arguments, int resource, rlim_t limit) const {
-        const std::string out = folder_.file("out.txt");
-        const std::string err = folder_.file("err.txt");
-        const test_support::ChildEnd end = test_support::run_in_child(
+    test_support::CommandRun run(const std::vector<std::string>& arguments, int resource,
+                                 rlim_t limit) const {
+        return test_support::run_with_outputs(
+            folder_.file("out.txt"), folder_.file("err.txt"),
             [&] {
-                std::vector<char*> argv;
-                for (const std::string& argument : arguments) {
-                    argv.push_back(const_cast<char*>(argument.c_str()));
-                }
-                argv.push_back(nullptr);
-                const int out_file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                const int err_file = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 const rlimit limited{limit, limit};
-                if (out_file < 0 || err_file < 0 || ::dup2(out_file, STDOUT_FILENO) < 0 ||
-                    ::dup2(err_file, STDERR_FILENO) < 0 ||
-                    ::setenv("TMPDIR", tmpdir().c_str(), 1) != 0 ||
+                if (::setenv("TMPDIR", tmpdir().c_str(), 1) != 0 ||
                     std::signal(SIGXFSZ, SIG_DFL) == SIG_ERR ||
                     ::setrlimit(resource, &limited) != 0) {
                     return 126;
                 }
-                ::execv(argv[0], argv.data());
-                return 126;
+                return test_support::exec_command(arguments);
             },
             std::chrono::seconds(300));
-        LimitedRun result;
-        result.exited = !end.timed_out && WIFEXITED(end.status);
-        result.status = result.exited ? WEXITSTATUS(end.status) : -1;
-        result.out = test_support::read_file(out);
-        result.err = test_support::read_file(err);
-        return result;
     }
 
     fs::path tmpdir() const { return folder_.path() / "tmp"; }
@@ -164,7 +139,7 @@ TEST_F(CommandLimits, AFileGrowingPastTheLimitOfFileSizeIsNamed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const LimitedRun result = run(c.arguments, RLIMIT_FSIZE, c.limit);
+        const test_support::CommandRun result = run(c.arguments, RLIMIT_FSIZE, c.limit);
         EXPECT_TRUE(result.exited) << "no signal";
         EXPECT_EQ(result.status, c.status);
         EXPECT_THAT(result.err, testing::MatchesRegex(c.line));
@@ -187,7 +162,7 @@ TEST_F(CommandLimits, EachCommandDoesItsWholeWorkOnAStackOf64KiB) {
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command.arguments[0]);
-        const LimitedRun result = run(command.arguments, RLIMIT_STACK, 64 * 1024);
+        const test_support::CommandRun result = run(command.arguments, RLIMIT_STACK, 64 * 1024);
         EXPECT_TRUE(result.exited) << "no signal";
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_THAT(result.out, testing::HasSubstr(command.whole_work));

@@ -10,10 +10,8 @@
 // build tree only.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,15 +27,14 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/platform/command_run.h"
+#include "tests/support/platform/dynamic_symbols.h"
+#include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/sanitizer_build.h"
+#include "tests/support/platform/temp_folder.h"
 #ifdef RSTDV_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
-
-#include "tests/support/platform/child_process.h"
-#include "tests/support/platform/dynamic_symbols.h"
-#include "tests/support/platform/file_contents.h"
-#include "tests/support/platform/temp_folder.h"
 #include "tools/child_run/run_in_child.h"
 #include "tools/plot/crashed_run_leftovers.h"
 #include "tools/plot/plot_run.h"
@@ -71,13 +68,6 @@ void finaliser_misspelt(std::string& module) {
     module.at(at) = 'C';
 }
 
-struct CommandEnd {
-    bool exited = false;
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 class CrashingBuild : public testing::Test {
   protected:
     void SetUp() override { fs::create_directory(tmpdir()); }
@@ -98,14 +88,14 @@ class CrashingBuild : public testing::Test {
         return folder;
     }
 
-    CommandEnd hostsim(const fs::path& plugins) const {
+    test_support::CommandRun hostsim(const fs::path& plugins) const {
         return in_child([&] {
             ::execl(HOSTSIM_COMMAND_PATH, "hostsim", "--plugins", plugins.c_str(), nullptr);
             return 126;
         });
     }
     // The plot's run as its command runs it.
-    CommandEnd plot(const fs::path& plugins) const {
+    test_support::CommandRun plot(const fs::path& plugins) const {
         return in_child([&] {
             return child_run::run_in_child(
                 "plot", plot::exit_plot_failed,
@@ -146,20 +136,15 @@ class CrashingBuild : public testing::Test {
     // system ends a process, without a sanitizer's report. Nor is a leak
     // reported: a damaged build's static objects that its module no longer
     // holds once unloaded are not the commands' leaks.
-    CommandEnd in_child(const std::function<int()>& body) const {
-        const std::string out = folder_.file("out.txt");
-        const std::string err = folder_.file("err.txt");
-        const test_support::ChildEnd end = test_support::run_in_child(
+    test_support::CommandRun in_child(const std::function<int()>& body) const {
+        return test_support::run_with_outputs(
+            folder_.file("out.txt"), folder_.file("err.txt"),
             [&] {
-                const int out_file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                const int err_file = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 const rlimit no_core{0, 0};
                 const std::string sanitizer_options =
                     std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
                     ":handle_segv=0:handle_sigbus=0:handle_sigill=0:handle_sigfpe=0:detect_leaks=0";
-                if (out_file < 0 || err_file < 0 || ::dup2(out_file, STDOUT_FILENO) < 0 ||
-                    ::dup2(err_file, STDERR_FILENO) < 0 ||
-                    ::setenv("TMPDIR", tmpdir().c_str(), 1) != 0 ||
+                if (::setenv("TMPDIR", tmpdir().c_str(), 1) != 0 ||
                     ::setenv("ASAN_OPTIONS", sanitizer_options.c_str(), 1) != 0 ||
                     ::setrlimit(RLIMIT_CORE, &no_core) != 0) {
                     return 124;
@@ -173,12 +158,6 @@ class CrashingBuild : public testing::Test {
                 return body();
             },
             std::chrono::seconds(120));
-        CommandEnd ended;
-        ended.exited = !end.timed_out && WIFEXITED(end.status);
-        ended.status = ended.exited ? WEXITSTATUS(end.status) : -1;
-        ended.out = test_support::read_file(out);
-        ended.err = test_support::read_file(err);
-        return ended;
     }
 
     test_support::TempFolder folder_;
@@ -206,12 +185,12 @@ TEST_F(CrashingBuild, EndsTheCommandWithALineThatNamesTheSignalAndTheStep) {
     for (const auto& crash : crashes) {
         SCOPED_TRACE(crash.what);
         const fs::path damaged = plugins("crash" + std::to_string(index++), crash.change);
-        const CommandEnd hostsim_end = hostsim(damaged);
+        const test_support::CommandRun hostsim_end = hostsim(damaged);
         EXPECT_TRUE(hostsim_end.exited) << "no signal, no wait";
         EXPECT_EQ(hostsim_end.status, child_run::exit_crashed);
         EXPECT_EQ(hostsim_end.err,
                   "hostsim: the build crashed (SIGSEGV) during " + crash.hostsim_step + "\n");
-        const CommandEnd plot_end = plot(damaged);
+        const test_support::CommandRun plot_end = plot(damaged);
         EXPECT_TRUE(plot_end.exited) << "no signal, no wait";
         EXPECT_EQ(plot_end.status, child_run::exit_crashed);
         EXPECT_EQ(plot_end.err,
@@ -226,12 +205,12 @@ TEST_F(CrashingBuild, EndsTheCommandWithALineThatNamesTheSignalAndTheStep) {
 // commands end with their whole work, as with the whole build.
 TEST_F(CrashingBuild, CodeOfTheBuildLeftToTheEndOfTheProcessIsNotRun) {
     const fs::path damaged = plugins("finaliser", finaliser_misspelt);
-    const CommandEnd hostsim_end = hostsim(damaged);
+    const test_support::CommandRun hostsim_end = hostsim(damaged);
     EXPECT_TRUE(hostsim_end.exited) << "no signal";
     EXPECT_EQ(hostsim_end.status, 0);
     EXPECT_TRUE(hostsim_end.out.ends_with("release: device released\n")) << hostsim_end.out;
     EXPECT_EQ(hostsim_end.err, "");
-    const CommandEnd plot_end = plot(damaged);
+    const test_support::CommandRun plot_end = plot(damaged);
     EXPECT_TRUE(plot_end.exited) << "no signal";
     EXPECT_EQ(plot_end.status, plot::exit_plotted);
     EXPECT_NE(plot_end.out.find("\npage: "), std::string::npos) << plot_end.out;

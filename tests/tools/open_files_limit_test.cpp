@@ -15,17 +15,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fcntl.h>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-#include "tests/support/platform/child_process.h"
-#include "tests/support/platform/file_contents.h"
+#include "tests/support/platform/command_run.h"
 #include "tests/support/platform/sanitizer_build.h"
 #include "tests/support/platform/temp_folder.h"
 
@@ -38,17 +36,10 @@ constexpr rlim_t fewest_tried = 2;
 // are tried.
 constexpr rlim_t tried_beyond = 3;
 
-struct LimitedRun {
-    bool exited = false;
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 // A run that a sanitizer's runtime ended when it found no descriptor for
 // the pipe through which it checks that memory can be read: its report
 // says that it cannot print the memory it checked.
-bool ended_by_the_sanitizers_check(const LimitedRun& run) {
+bool ended_by_the_sanitizers_check(const test_support::CommandRun& run) {
     return test_support::sanitizer_build &&
            run.err.find("<memory cannot be printed>") != std::string::npos;
 }
@@ -64,36 +55,19 @@ class OpenFilesLimit : public testing::Test {
     // Runs the command with the arguments with its standard streams alone
     // open and room for free descriptors more, in the test's folder, which is
     // also its TMPDIR.
-    LimitedRun run(const std::vector<std::string>& arguments, rlim_t free) const {
-        const std::string out = folder_.file("out.txt");
-        const std::string err = folder_.file("err.txt");
-        const test_support::ChildEnd end = test_support::run_in_child(
+    test_support::CommandRun run(const std::vector<std::string>& arguments, rlim_t free) const {
+        return test_support::run_with_outputs(
+            folder_.file("out.txt"), folder_.file("err.txt"),
             [&] {
-                std::vector<char*> argv;
-                for (const std::string& argument : arguments) {
-                    argv.push_back(const_cast<char*>(argument.c_str()));
-                }
-                argv.push_back(nullptr);
-                const int out_file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                const int err_file = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 const rlimit few{standard_streams + free, standard_streams + free};
-                if (out_file < 0 || err_file < 0 || ::dup2(out_file, STDOUT_FILENO) < 0 ||
-                    ::dup2(err_file, STDERR_FILENO) < 0 ||
-                    ::close_range(standard_streams, ~0u, 0) != 0 ||
+                if (::close_range(standard_streams, ~0u, 0) != 0 ||
                     ::setenv("TMPDIR", folder_.path().c_str(), 1) != 0 ||
                     ::chdir(folder_.path().c_str()) != 0 || ::setrlimit(RLIMIT_NOFILE, &few) != 0) {
                     return 126;
                 }
-                ::execv(argv[0], argv.data());
-                return 126;
+                return test_support::exec_command(arguments);
             },
             std::chrono::seconds(120));
-        LimitedRun result;
-        result.exited = !end.timed_out && WIFEXITED(end.status);
-        result.status = result.exited ? WEXITSTATUS(end.status) : -1;
-        result.out = test_support::read_file(out);
-        result.err = test_support::read_file(err);
-        return result;
     }
 
     // Runs the command under each limit from the fewest tried to a few past
@@ -101,12 +75,12 @@ class OpenFilesLimit : public testing::Test {
     // and judges what it did; did_whole_work tells whether a run that ended
     // with exit status 0 did all of it.
     void sweep(const std::vector<std::string>& arguments, rlim_t worked_before,
-               const std::function<bool(const LimitedRun&)>& did_whole_work) const {
+               const std::function<bool(const test_support::CommandRun&)>& did_whole_work) const {
         const std::string command = arguments[0].substr(arguments[0].rfind('/') + 1);
         for (rlim_t free = fewest_tried; free <= worked_before + tried_beyond; ++free) {
             const std::string limit = std::to_string(standard_streams + free);
             SCOPED_TRACE("the limit of open files " + limit);
-            const LimitedRun result = run(arguments, free);
+            const test_support::CommandRun result = run(arguments, free);
             ASSERT_TRUE(result.exited) << "no signal, no wait";
             for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
                 EXPECT_FALSE(entry.path().filename().string().starts_with("plot-"))
@@ -141,7 +115,9 @@ TEST_F(OpenFilesLimit, HostsimDoesItsWorkOrNamesTheLimit) {
     // Enough for the pipe of the trial load of the build.
     constexpr rlim_t worked_before = 2;
     sweep({HOSTSIM_COMMAND_PATH, "--plugins", RSTDV_PLUGIN_DIR}, worked_before,
-          [](const LimitedRun& run) { return run.out.ends_with("release: device released\n"); });
+          [](const test_support::CommandRun& run) {
+              return run.out.ends_with("release: device released\n");
+          });
 }
 
 TEST_F(OpenFilesLimit, PlotDoesItsWorkOrNamesTheLimit) {
@@ -152,7 +128,7 @@ TEST_F(OpenFilesLimit, PlotDoesItsWorkOrNamesTheLimit) {
     constexpr rlim_t worked_before = 5;
     const std::filesystem::path output = folder_.path() / "out";
     sweep({PLOT_COMMAND, "--output", output.string(), "--paper", "50x50"}, worked_before,
-          [&](const LimitedRun& run) {
+          [&](const test_support::CommandRun& run) {
               const bool whole = run.out.find("\npage: ") != std::string::npos &&
                                  std::filesystem::is_regular_file(output / "page.png");
               // The next run shows its own picture, or none.

@@ -113,6 +113,21 @@ class UnusableBuild : public testing::Test {
         });
     }
 
+    // Both commands refuse the build of the plug-in folder, run as the user,
+    // as a bad argument with their lines, and nothing is written.
+    void expect_both_refuse(const fs::path& plugins, const std::string& hostsim_line,
+                            const std::string& plot_line, User user = User::same) const {
+        const CommandEnd hostsim_end = hostsim(plugins, user);
+        EXPECT_TRUE(hostsim_end.exited) << "no signal, no wait";
+        EXPECT_EQ(hostsim_end.status, command_line::exit_usage);
+        EXPECT_EQ(hostsim_end.err, "hostsim: " + hostsim_line);
+        const CommandEnd plot_end = plot(plugins, user);
+        EXPECT_TRUE(plot_end.exited) << "no signal, no wait";
+        EXPECT_EQ(plot_end.status, command_line::exit_usage);
+        EXPECT_EQ(plot_end.err, "plot: " + plot_line);
+        EXPECT_FALSE(fs::exists(output())) << "nothing written";
+    }
+
     test_support::TempFolder folder_;
 
   private:
@@ -232,15 +247,7 @@ TEST_F(UnusableBuild, ABuildWithoutAnExportTheHostCallsIsNamedWithTheExport) {
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.what);
         const std::string line = refused(refusal.plugins, refusal.reason);
-        const CommandEnd hostsim_end = hostsim(refusal.plugins);
-        EXPECT_TRUE(hostsim_end.exited) << "no signal, no wait";
-        EXPECT_EQ(hostsim_end.status, command_line::exit_usage);
-        EXPECT_EQ(hostsim_end.err, "hostsim: " + line);
-        const CommandEnd plot_end = plot(refusal.plugins);
-        EXPECT_TRUE(plot_end.exited) << "no signal, no wait";
-        EXPECT_EQ(plot_end.status, command_line::exit_usage);
-        EXPECT_EQ(plot_end.err, "plot: " + line);
-        EXPECT_FALSE(fs::exists(output())) << "nothing written";
+        expect_both_refuse(refusal.plugins, line, line);
     }
 }
 
@@ -297,15 +304,7 @@ TEST_F(UnusableBuild, ADamagedHashTableRefusesTheBuildWithoutSectionHeadersOrAsS
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.what);
         const std::string line = refused(refusal.plugins, refusal.reason);
-        const CommandEnd hostsim_end = hostsim(refusal.plugins);
-        EXPECT_TRUE(hostsim_end.exited) << "no signal, no wait";
-        EXPECT_EQ(hostsim_end.status, command_line::exit_usage);
-        EXPECT_EQ(hostsim_end.err, "hostsim: " + line);
-        const CommandEnd plot_end = plot(refusal.plugins);
-        EXPECT_TRUE(plot_end.exited) << "no signal, no wait";
-        EXPECT_EQ(plot_end.status, command_line::exit_usage);
-        EXPECT_EQ(plot_end.err, "plot: " + line);
-        EXPECT_FALSE(fs::exists(output())) << "nothing written";
+        expect_both_refuse(refusal.plugins, line, line);
     }
 }
 
@@ -390,17 +389,9 @@ TEST_F(UnusableBuild, ABuildIsRefusedWithTheCauseTheSystemGives) {
         if (refusal.user != User::same && !root) {
             continue;
         }
-        const CommandEnd hostsim_end = hostsim(refusal.plugins, refusal.user);
-        EXPECT_TRUE(hostsim_end.exited) << "no signal, no wait";
-        EXPECT_EQ(hostsim_end.status, command_line::exit_usage);
-        EXPECT_EQ(hostsim_end.err,
-                  "hostsim: " +
-                      (refusal.hostsim_line.empty() ? refusal.line : refusal.hostsim_line));
-        const CommandEnd plot_end = plot(refusal.plugins, refusal.user);
-        EXPECT_TRUE(plot_end.exited) << "no signal, no wait";
-        EXPECT_EQ(plot_end.status, command_line::exit_usage);
-        EXPECT_EQ(plot_end.err, "plot: " + refusal.line);
-        EXPECT_FALSE(fs::exists(output())) << "nothing written";
+        expect_both_refuse(refusal.plugins,
+                           refusal.hostsim_line.empty() ? refusal.line : refusal.hostsim_line,
+                           refusal.line, refusal.user);
     }
 }
 
