@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/text/utf.h"
+#include "platform/win/descriptor_shortages.h"
 #include "platform/win/files.h"
 #include "platform/win/path_split.h"
 #include "platform/win/regular_file.h"
@@ -198,7 +199,7 @@ std::optional<DescriptionFile> DescriptionFile::load(std::u16string_view path, s
         error = not_regular;
         return std::nullopt;
     case RegularFile::Opened::failed:
-        error = file.error() == EMFILE || file.error() == ENFILE
+        error = out_of_descriptors(file.error())
                     ? "it cannot be opened: the limit of open files is reached"
                     : std::strerror(file.error());
         return std::nullopt;

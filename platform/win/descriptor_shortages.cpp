@@ -17,8 +17,12 @@ Shortages& shortages() noexcept {
 
 } // namespace
 
+bool out_of_descriptors(int error) noexcept {
+    return error == EMFILE || error == ENFILE;
+}
+
 void note_failed_open(int error) noexcept {
-    if (error == EMFILE || error == ENFILE) {
+    if (out_of_descriptors(error)) {
         ++shortages().count;
         shortages().last = error;
     }

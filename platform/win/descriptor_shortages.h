@@ -12,6 +12,10 @@
 
 namespace platform {
 
+// Whether the errno says that no descriptor was left: EMFILE, the process's
+// limit of open files, or ENFILE, the system's.
+bool out_of_descriptors(int error) noexcept;
+
 // Counts the failed open when its errno is EMFILE or ENFILE; errno is left
 // as it is.
 void note_failed_open(int error) noexcept;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/win/descriptor_shortages.h"
 #include "platform/win/dynamic_symbols.h"
 #include "platform/win/positioned_read.h"
 #include "platform/win/regular_file.h"
@@ -292,7 +293,7 @@ ModuleImage examine(const char* native_path, std::string& finding,
     case RegularFile::Opened::not_regular:
         return ModuleImage::not_regular;
     case RegularFile::Opened::failed:
-        if (file.error() == EMFILE || file.error() == ENFILE) {
+        if (out_of_descriptors(file.error())) {
             return ModuleImage::no_descriptor;
         }
         finding = std::string("cannot be read: ") + std::strerror(file.error());

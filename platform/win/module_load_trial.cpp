@@ -83,7 +83,7 @@ LoadTrial try_load_in_child(const char* native_path) noexcept {
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
         note_failed_open(errno);
-        return errno == EMFILE || errno == ENFILE ? LoadTrial::no_descriptor : LoadTrial::not_tried;
+        return out_of_descriptors(errno) ? LoadTrial::no_descriptor : LoadTrial::not_tried;
     }
     const pid_t child = ::fork();
     if (child == 0) {

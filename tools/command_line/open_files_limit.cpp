@@ -1,15 +1,13 @@
 #include "tools/command_line/open_files_limit.h"
 
+#include "platform/win/descriptor_shortages.h"
+
 #include <sys/resource.h>
 
 #include <cerrno>
 #include <cstring>
 
 namespace command_line {
-
-bool out_of_descriptors(int error) {
-    return error == EMFILE || error == ENFILE;
-}
 
 std::string open_files_limit_reached(int error) {
     if (error == ENFILE) {
@@ -23,7 +21,8 @@ std::string open_files_limit_reached(int error) {
 }
 
 std::string error_text(int error) {
-    return out_of_descriptors(error) ? open_files_limit_reached(error) : std::strerror(error);
+    return platform::out_of_descriptors(error) ? open_files_limit_reached(error)
+                                               : std::strerror(error);
 }
 
 } // namespace command_line

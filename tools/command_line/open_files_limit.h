@@ -9,10 +9,6 @@
 
 namespace command_line {
 
-// Whether the errno says that no descriptor was left: EMFILE, the process's
-// limit of open files, or ENFILE, the system's.
-bool out_of_descriptors(int error);
-
 // The end of a line that names the limit the errno says was reached: "the
 // limit of open files (7) is reached" for EMFILE, with the process's limit
 // while it has one, and "the system's limit of open files is reached" for

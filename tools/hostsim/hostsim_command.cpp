@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win/descriptor_shortages.h"
 #include "tools/child_run/kept_step.h"
 #include "tools/command_line/command_line.h"
 #include "tools/command_line/memory_shortage_end.h"
@@ -286,8 +287,7 @@ int run_command(const std::vector<std::string>& arguments, const char* default_p
         return command_line::exit_usage;
     } catch (const UnusableBuild& unusable) {
         std::fprintf(stderr, "hostsim: %s\n", unusable.problem.reason.c_str());
-        return command_line::out_of_descriptors(unusable.problem.error) ? 1
-                                                                        : command_line::exit_usage;
+        return platform::out_of_descriptors(unusable.problem.error) ? 1 : command_line::exit_usage;
     } catch (const BuildLoadRefused& refused) {
         std::fprintf(stderr, "hostsim: %s\n", descriptors.named_in(refused.what()).c_str());
         return descriptors.since() ? 1 : command_line::exit_usage;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/win/descriptor_shortages.h"
 #include "tools/command_line/command_line.h"
 #include "tools/command_line/open_files_limit.h"
 #include "tools/output_files/other_hands.h"
@@ -66,7 +67,7 @@ OutputFolderPath judged(const fs::path& folder, bool output, bool make) {
     output_files::PathWalk walk =
         output_files::walk_path(folder.string(), {.follow_last = true, .make_missing = make});
     OutputFolderPath path{walk.resolved, problem_of(folder, walk, output), 0, {}};
-    path.out_of_descriptors = command_line::out_of_descriptors(walk.error);
+    path.out_of_descriptors = platform::out_of_descriptors(walk.error);
     if (!path.problem && walk.making_failed) {
         path.unmade = walk.error;
     } else if (!path.problem && walk.end.valid()) {

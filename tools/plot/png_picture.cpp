@@ -13,6 +13,7 @@
 #include <new>
 #include <system_error>
 
+#include "platform/win/descriptor_shortages.h"
 #include "tools/command_line/command_line.h"
 #include "tools/command_line/open_files_limit.h"
 
@@ -211,8 +212,8 @@ PictureRead read_png_picture(const std::filesystem::path& path, Picture& picture
     if (!file) {
         const int reason = errno;
         error = prefix + command_line::error_text(reason);
-        return command_line::out_of_descriptors(reason) ? PictureRead::no_descriptor
-                                                        : PictureRead::refused;
+        return platform::out_of_descriptors(reason) ? PictureRead::no_descriptor
+                                                    : PictureRead::refused;
     }
     PngFailure failure;
     const PngReadStructs structs(file.get(), failure);
