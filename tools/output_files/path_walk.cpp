@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "tools/output_files/before_use.h"
+#include "tools/output_files/folder_above.h"
 #include "tools/output_files/other_hands.h"
 #include "tools/output_files/same_file.h"
 
@@ -252,18 +253,12 @@ class Walker {
         if (above.descriptor.valid()) {
             return true;
         }
-        Descriptor reopened(
-            ::openat(m_chain[index + 1].descriptor.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        struct stat status {};
-        if (!reopened.valid() || ::fstat(reopened.get(), &status) != 0) {
+        above.descriptor = Descriptor(
+            open_folder_above(m_chain[index + 1].descriptor.get(), above.status, O_PATH));
+        if (!above.descriptor.valid()) {
             stop(errno, m_walk.resolved + "/..");
             return false;
         }
-        if (!same_file(status, above.status)) {
-            stop(ESTALE, m_walk.resolved + "/..");
-            return false;
-        }
-        above.descriptor = std::move(reopened);
         return true;
     }
 

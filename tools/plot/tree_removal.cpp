@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "tools/output_files/folder_above.h"
+
 namespace plot {
 
 namespace {
@@ -25,8 +27,7 @@ constexpr int most_passes = 64;
 struct OwnFolder {
     int descriptor = -1;
     // What it was when opened, to know it again.
-    dev_t device = 0;
-    ino_t inode = 0;
+    struct stat status {};
     // How many times it was closed to go down into a folder it holds.
     unsigned closings = 0;
 };
@@ -35,22 +36,6 @@ bool remove_at(int parent, OwnFolder* own_parent, const char* name, int depth) n
 
 bool dot_or_dot_dot(const char* name) noexcept {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-// Opens the folder above the one open at below again, when it is still the
-// one that was closed; false otherwise.
-bool reopen_above(int below, OwnFolder& above) noexcept {
-    above.descriptor = ::openat(below, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    struct stat status {};
-    if (above.descriptor >= 0 && ::fstat(above.descriptor, &status) == 0 &&
-        status.st_dev == above.device && status.st_ino == above.inode) {
-        return true;
-    }
-    if (above.descriptor >= 0) {
-        ::close(above.descriptor);
-        above.descriptor = -1;
-    }
-    return false;
 }
 
 // Removes what one listing of the folder shows from where its descriptor
@@ -102,26 +87,26 @@ bool remove_at(int parent, OwnFolder* own_parent, const char* name, int depth) n
     }
     if (depth < deepest) {
         OwnFolder folder{::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-        struct stat status {};
-        if (folder.descriptor >= 0 && ::fstat(folder.descriptor, &status) == 0) {
-            folder.device = status.st_dev;
-            folder.inode = status.st_ino;
+        if (folder.descriptor >= 0 && ::fstat(folder.descriptor, &folder.status) == 0) {
             if (own_parent != nullptr) {
                 ::close(own_parent->descriptor);
                 own_parent->descriptor = -1;
                 ++own_parent->closings;
             }
             empty_folder(folder, depth);
-            const bool above =
-                own_parent == nullptr ||
-                (folder.descriptor >= 0 && reopen_above(folder.descriptor, *own_parent));
+            if (own_parent != nullptr && folder.descriptor >= 0) {
+                own_parent->descriptor = output_files::open_folder_above(
+                    folder.descriptor, own_parent->status, O_RDONLY);
+            }
             if (folder.descriptor >= 0) {
                 ::close(folder.descriptor);
             }
-            if (!above) {
-                return false;
+            if (own_parent != nullptr) {
+                if (own_parent->descriptor < 0) {
+                    return false;
+                }
+                parent = own_parent->descriptor;
             }
-            parent = own_parent != nullptr ? own_parent->descriptor : parent;
         } else if (folder.descriptor >= 0) {
             ::close(folder.descriptor);
         }
