@@ -5,19 +5,11 @@
 
 #include <charconv>
 #include <cstring>
-#include <memory>
 
+#include "tools/output_files/folder_listing.h"
 #include "tools/output_files/same_file.h"
 
 namespace output_files {
-
-namespace {
-
-struct DirectoryCloser {
-    void operator()(DIR* directory) const { ::closedir(directory); }
-};
-
-} // namespace
 
 bool own_descriptor_list(const struct stat& folder) {
     for (const char* list : {"/proc/self/fd", "/proc/thread-self/fd"}) {
@@ -30,7 +22,7 @@ bool own_descriptor_list(const struct stat& folder) {
 }
 
 std::optional<int> descriptor_holding(const struct stat& file) {
-    const std::unique_ptr<DIR, DirectoryCloser> list(::opendir("/proc/self/fd"));
+    const Listing list(::opendir("/proc/self/fd"));
     if (!list) {
         return std::nullopt;
     }

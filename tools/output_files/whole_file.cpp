@@ -8,13 +8,13 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "platform/win/file_lock.h"
 #include "tools/command_line/command_line.h"
 #include "tools/command_line/open_files_limit.h"
 #include "tools/output_files/before_use.h"
+#include "tools/output_files/folder_listing.h"
 #include "tools/output_files/same_file.h"
 
 namespace output_files {
@@ -27,10 +27,6 @@ constexpr std::string_view partial_suffix = ".partial";
 // A partial file's name keeps at most this much of the file's name, so that
 // it stays within the 255 bytes a name may have.
 constexpr std::size_t kept_name_bytes = 200;
-
-struct DirectoryCloser {
-    void operator()(DIR* directory) const { ::closedir(directory); }
-};
 
 // ".<name>." : how every partial file of the file's name begins.
 std::string partial_prefix(const std::string& name) {
@@ -95,16 +91,8 @@ void remove_if_abandoned(int folder, const std::string& partial) {
 void remove_abandoned_partials_at(int folder, const std::string& name) noexcept {
     try {
         const std::string prefix = partial_prefix(name);
-        const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const std::unique_ptr<DIR, DirectoryCloser> directory(listed >= 0 ? ::fdopendir(listed)
-                                                                          : nullptr);
-        if (!directory) {
-            if (listed >= 0) {
-                ::close(listed);
-            }
-            return;
-        }
-        while (const dirent* entry = ::readdir(directory.get())) {
+        const Listing listing = list_held_folder(folder);
+        while (const dirent* entry = listing ? ::readdir(listing.get()) : nullptr) {
             if (is_partial_of(entry->d_name, prefix)) {
                 remove_if_abandoned(folder, entry->d_name);
             }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -15,6 +14,7 @@
 
 #include "platform/win/file_lock.h"
 #include "tools/output_files/before_use.h"
+#include "tools/output_files/folder_listing.h"
 #include "tools/output_files/same_file.h"
 #include "tools/plot/tree_removal.h"
 
@@ -77,17 +77,11 @@ void remove_if_ended(int base, const std::string& name) {
 } // namespace
 
 void remove_ended_scratch_folders(int base) {
-    // Listed by the C library: the standard library's listing ends the
-    // process when it runs out of memory. The names are taken before any
-    // folder goes, which could make the listing skip some.
+    // The names are taken before any folder goes, which could make the
+    // listing skip some.
     std::vector<std::string> names;
     {
-        const int listed = ::openat(base, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const std::unique_ptr<DIR, int (*)(DIR*)> listing(
-            listed >= 0 ? ::fdopendir(listed) : nullptr, ::closedir);
-        if (!listing && listed >= 0) {
-            ::close(listed);
-        }
+        const output_files::Listing listing = output_files::list_held_folder(base);
         while (const dirent* entry = listing ? ::readdir(listing.get()) : nullptr) {
             if (scratch_name(entry->d_name)) {
                 names.emplace_back(entry->d_name);
