@@ -4,7 +4,6 @@
 #include <fcntl.h>
 
 #include <charconv>
-#include <cstring>
 
 #include "tools/output_files/folder_listing.h"
 #include "tools/output_files/same_file.h"
@@ -28,15 +27,13 @@ std::optional<int> descriptor_holding(const struct stat& file) {
     }
     std::optional<int> found;
     while (const dirent* entry = ::readdir(list.get())) {
-        const char* name = entry->d_name;
-        const char* end = name + std::strlen(name);
-        int descriptor = -1;
-        const auto [parsed, error] = std::from_chars(name, end, descriptor);
+        const std::optional<int> number = descriptor_number(entry->d_name);
         struct stat status {};
-        if (error != std::errc() || parsed != end || descriptor == ::dirfd(list.get()) ||
-            ::fstat(descriptor, &status) != 0 || !same_file(status, file)) {
+        if (!number || *number == ::dirfd(list.get()) || ::fstat(*number, &status) != 0 ||
+            !same_file(status, file)) {
             continue;
         }
+        const int descriptor = *number;
         // One open as a path only, as the command's own judgement holds
         // what it judges, holds nothing open to read or write.
         const DescriptorUse use = use_of(descriptor);
@@ -48,6 +45,16 @@ std::optional<int> descriptor_holding(const struct stat& file) {
         }
     }
     return found;
+}
+
+std::optional<int> descriptor_number(std::string_view name) {
+    int descriptor = -1;
+    const auto [parsed, error] =
+        std::from_chars(name.data(), name.data() + name.size(), descriptor);
+    if (error != std::errc() || parsed != name.data() + name.size()) {
+        return std::nullopt;
+    }
+    return descriptor;
 }
 
 DescriptorUse use_of(int descriptor) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <optional>
+#include <string_view>
 
 namespace output_files {
 
@@ -17,6 +18,10 @@ bool own_descriptor_list(const struct stat& folder);
 enum class DescriptorUse { none, reading, writing };
 
 DescriptorUse use_of(int descriptor);
+
+// The descriptor a name of a list of open files stands for ("3"); nothing
+// when the name is no such number.
+std::optional<int> descriptor_number(std::string_view name);
 
 // A descriptor of the command that holds the file open to read or write it,
 // one open for writing before one that is not; nothing when none does.

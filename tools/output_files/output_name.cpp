@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -136,12 +135,10 @@ std::string cannot_examine(const PathWalk& walk) {
 // The descriptor the link of the command's own list of open files is named
 // by, when it holds the target open.
 std::optional<int> own_descriptor(const FollowedLink& link, const struct stat& target) {
-    const std::string_view name = std::string_view(link.path).substr(link.path.rfind('/') + 1);
-    int descriptor = -1;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), descriptor);
+    const std::optional<int> descriptor =
+        descriptor_number(std::string_view(link.path).substr(link.path.rfind('/') + 1));
     struct stat open {};
-    if (error != std::errc() || end != name.data() + name.size() ||
-        ::fstat(descriptor, &open) != 0 || !same_file(open, target)) {
+    if (!descriptor || ::fstat(*descriptor, &open) != 0 || !same_file(open, target)) {
         return std::nullopt;
     }
     return descriptor;
