@@ -23,8 +23,8 @@
 #include "tests/support/jobcheck/sample_streams.h"
 #include "tests/support/platform/command_run.h"
 #include "tests/support/platform/file_contents.h"
-#include "tests/support/platform/sanitizer_build.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tools/child_run/sanitizer_build.h"
 
 namespace address_space_limit {
 namespace {

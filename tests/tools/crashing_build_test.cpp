@@ -30,14 +30,14 @@
 #include "tests/support/platform/command_run.h"
 #include "tests/support/platform/dynamic_symbols.h"
 #include "tests/support/platform/file_contents.h"
-#include "tests/support/platform/sanitizer_build.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tools/child_run/run_in_child.h"
+#include "tools/child_run/sanitizer_build.h"
+#include "tools/plot/crashed_run_leftovers.h"
+#include "tools/plot/plot_run.h"
 #ifdef RSTDV_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
-#include "tools/child_run/run_in_child.h"
-#include "tools/plot/crashed_run_leftovers.h"
-#include "tools/plot/plot_run.h"
 
 namespace crashing_build {
 namespace {

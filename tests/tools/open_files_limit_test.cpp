@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "tests/support/platform/command_run.h"
-#include "tests/support/platform/sanitizer_build.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tools/child_run/sanitizer_build.h"
 
 namespace open_files_limit {
 namespace {
@@ -40,7 +40,7 @@ constexpr rlim_t tried_beyond = 3;
 // the pipe through which it checks that memory can be read: its report
 // says that it cannot print the memory it checked.
 bool ended_by_the_sanitizers_check(const test_support::CommandRun& run) {
-    return test_support::sanitizer_build &&
+    return child_run::sanitizer_build &&
            run.err.find("<memory cannot be printed>") != std::string::npos;
 }
 

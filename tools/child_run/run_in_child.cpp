@@ -14,16 +14,9 @@
 #include <iterator>
 #include <string>
 
+#include "tools/child_run/sanitizer_build.h"
 #include "tools/command_line/command_line.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define RSTDV_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RSTDV_LEAK_CHECK 1
-#endif
-#endif
-#ifdef RSTDV_LEAK_CHECK
+#ifdef RSTDV_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -82,7 +75,7 @@ class SharedNotes {
     std::cout.flush();
     std::fflush(stdout);
     std::fflush(stderr);
-#ifdef RSTDV_LEAK_CHECK
+#ifdef RSTDV_ADDRESS_SANITIZER
     __lsan_do_leak_check();
 #endif
     ::_exit(status);
