@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -119,8 +117,7 @@ TEST_F(MediaDatabaseOpen, ADatabaseWithoutADescriptorLeftIsNotedAsTheLimitOfOpen
     install(build_database(typical_database()));
     const test_support::ChildEnd end = test_support::run_in_child(
         [&] {
-            const rlimit none = {3, 3};
-            if (::close_range(3, ~0u, 0) != 0 || ::setrlimit(RLIMIT_NOFILE, &none) != 0) {
+            if (!test_support::keep_standard_streams_with_room_for(0)) {
                 return 255;
             }
             platform::reset_descriptor_shortages();

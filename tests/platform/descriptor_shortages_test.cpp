@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -75,8 +74,7 @@ TEST(DescriptorShortages, EachOpenTheLimitOfOpenFilesRefusesIsNoted) {
         SCOPED_TRACE(open.name);
         const test_support::ChildEnd end = test_support::run_in_child(
             [&] {
-                const rlimit few = {3 + open.free, 3 + open.free};
-                if (::close_range(3, ~0u, 0) != 0 || ::setrlimit(RLIMIT_NOFILE, &few) != 0) {
+                if (!test_support::keep_standard_streams_with_room_for(open.free)) {
                     return 255;
                 }
                 platform::reset_descriptor_shortages();

@@ -136,8 +136,7 @@ TEST_F(LibrariesTest, ALoadWithoutADescriptorLeftNamesTheLimitOfOpenFiles) {
         SCOPED_TRACE(load.reason);
         const test_support::ChildEnd end = test_support::run_in_child(
             [&] {
-                const rlimit few = {3 + load.free, 3 + load.free};
-                if (::close_range(3, ~0u, 0) != 0 || ::setrlimit(RLIMIT_NOFILE, &few) != 0) {
+                if (!test_support::keep_standard_streams_with_room_for(load.free)) {
                     return 255;
                 }
                 platform::clear_library_events();

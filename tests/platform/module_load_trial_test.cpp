@@ -13,7 +13,6 @@
 #include <functional>
 #include <link.h>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
 
@@ -135,8 +134,7 @@ TEST_F(ModuleLoadTrialTest, AModuleWhoseLoadDoesNotEndIsRefusedAtTheTimeLimit) {
 TEST_F(ModuleLoadTrialTest, TheTrialLeavesTheModuleTheDescriptorsTheLoadHereLeavesIt) {
     const test_support::ChildEnd end = test_support::run_in_child(
         [] {
-            const rlimit few = {3 + 3, 3 + 3};
-            if (::close_range(3, ~0u, 0) != 0 || ::setrlimit(RLIMIT_NOFILE, &few) != 0) {
+            if (!test_support::keep_standard_streams_with_room_for(3)) {
                 return 255;
             }
             const HMODULE module =

@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/platform/child_process.h"
 #include "tests/support/platform/command_run.h"
 #include "tests/support/platform/temp_folder.h"
 #include "tools/child_run/sanitizer_build.h"
@@ -59,10 +60,9 @@ class OpenFilesLimit : public testing::Test {
         return test_support::run_with_outputs(
             folder_.file("out.txt"), folder_.file("err.txt"),
             [&] {
-                const rlimit few{standard_streams + free, standard_streams + free};
-                if (::close_range(standard_streams, ~0u, 0) != 0 ||
+                if (!test_support::keep_standard_streams_with_room_for(free) ||
                     ::setenv("TMPDIR", folder_.path().c_str(), 1) != 0 ||
-                    ::chdir(folder_.path().c_str()) != 0 || ::setrlimit(RLIMIT_NOFILE, &few) != 0) {
+                    ::chdir(folder_.path().c_str()) != 0) {
                     return 126;
                 }
                 return test_support::exec_command(arguments);

@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -130,8 +129,7 @@ TEST(PathWalk, ADeepPathTakesNoMoreDescriptorsThanAShortOne) {
     const fs::path up_and_missing = deep / ".." / ".." / "x";
     const test_support::ChildEnd end = test_support::run_in_child(
         [&] {
-            const rlimit few{6, 6};
-            if (::close_range(3, ~0u, 0) != 0 || ::setrlimit(RLIMIT_NOFILE, &few) != 0) {
+            if (!test_support::keep_standard_streams_with_room_for(3)) {
                 return 255;
             }
             const bool down_resolved = [&] {

@@ -2,9 +2,6 @@
 // stores, 16-bit samples scaled to 8 bits, composed over white as light.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -111,8 +108,7 @@ TEST_F(PngPictureTest, APictureWithoutADescriptorLeftNamesTheLimitOfOpenFiles) {
     const fs::path sound = written({2, 2, PNG_COLOR_TYPE_GRAY, 8, {0, 1, 2, 3}});
     const test_support::ChildEnd end = test_support::run_in_child(
         [&] {
-            const rlimit none = {3, 3};
-            if (::close_range(3, ~0u, 0) != 0 || ::setrlimit(RLIMIT_NOFILE, &none) != 0) {
+            if (!test_support::keep_standard_streams_with_room_for(0)) {
                 return 255;
             }
             plot::Picture picture;

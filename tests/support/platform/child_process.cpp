@@ -42,6 +42,12 @@ bool exited_with(const ChildEnd& end, int status) {
     return !end.timed_out && WIFEXITED(end.status) && WEXITSTATUS(end.status) == status;
 }
 
+bool keep_standard_streams_with_room_for(rlim_t free) {
+    constexpr rlim_t standard_streams = 3;
+    const rlimit room = {standard_streams + free, standard_streams + free};
+    return ::close_range(standard_streams, ~0u, 0) == 0 && ::setrlimit(RLIMIT_NOFILE, &room) == 0;
+}
+
 bool become_other_user() {
     return ::setgroups(0, nullptr) == 0 && ::setgid(other_user) == 0 && ::setuid(other_user) == 0;
 }

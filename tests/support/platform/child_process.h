@@ -5,6 +5,7 @@
 // shows as a result instead.
 #include <chrono>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 namespace test_support {
@@ -24,6 +25,11 @@ bool exited_with(const ChildEnd& end, int status);
 
 // The user a test that runs as root plays as someone else: nobody.
 inline constexpr uid_t other_user = 65534;
+
+// Closes every descriptor of the calling process, a child the test forked,
+// but its standard streams, and sets its limit of open files to leave room
+// for free descriptors more; false when it cannot.
+bool keep_standard_streams_with_room_for(rlim_t free);
 
 // Makes the calling process, a child the test forked, the other user, with
 // that user's group alone; false when it cannot (the test is not root).
