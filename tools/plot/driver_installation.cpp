@@ -91,7 +91,7 @@ ScratchInstallation::ScratchInstallation(int model) {
     // reads.
     OutputFolderPath judged = judge_folder_above(base);
     if (judged.problem) {
-        throw Failure{judged.out_of_descriptors ? exit_plot_failed : command_line::exit_usage,
+        throw Failure{problem_status(judged),
                       "the temporary folder " + where + " " + *judged.problem};
     }
     const auto cannot_make = [&](const std::error_code& error) {

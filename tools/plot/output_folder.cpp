@@ -26,7 +26,7 @@ output_files::HeldFolder OutputFolder::made(const fs::path& folder) {
     // there first included, is judged as the folders above it were.
     OutputFolderPath made = make_output_folder(folder);
     if (made.problem) {
-        throw Failure{made.out_of_descriptors ? exit_plot_failed : command_line::exit_usage,
+        throw Failure{problem_status(made),
                       "the output folder " + command_line::quoted(folder) + " " + *made.problem};
     }
     if (!made.folder.descriptor.valid()) {

@@ -10,6 +10,7 @@
 #include "tools/command_line/open_files_limit.h"
 #include "tools/output_files/other_hands.h"
 #include "tools/output_files/path_walk.h"
+#include "tools/plot/plot_failure.h"
 
 namespace plot {
 
@@ -77,6 +78,10 @@ OutputFolderPath judged(const fs::path& folder, bool output, bool make) {
 }
 
 } // namespace
+
+int problem_status(const OutputFolderPath& path) {
+    return path.out_of_descriptors ? exit_plot_failed : command_line::exit_usage;
+}
 
 OutputFolderPath judge_output_folder(const fs::path& folder) {
     return judged(folder, true, false);

@@ -42,6 +42,10 @@ struct OutputFolderPath {
     bool out_of_descriptors = false;
 };
 
+// The exit status of a plot that the path's problem ends: a failure of the
+// plot when no descriptor was left, a bad argument otherwise.
+int problem_status(const OutputFolderPath& path);
+
 // Resolves and judges the absolute folder as the one the plot writes in.
 OutputFolderPath judge_output_folder(const std::filesystem::path& folder);
 

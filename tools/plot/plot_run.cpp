@@ -282,7 +282,7 @@ fs::path judged_output_folder(const fs::path& given) {
     const OutputFolderPath judged = judge_output_folder(given);
     const fs::path& output_folder = judged.resolved;
     if (judged.problem) {
-        throw Failure{judged.out_of_descriptors ? exit_plot_failed : command_line::exit_usage,
+        throw Failure{problem_status(judged),
                       "--output: " + command_line::quoted(given) + " " + *judged.problem};
     }
     if (const auto problem = driver_path_problem(output_folder)) {
