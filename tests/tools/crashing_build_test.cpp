@@ -24,13 +24,13 @@
 #include <iostream>
 #include <link.h>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "tests/support/platform/command_run.h"
 #include "tests/support/platform/dynamic_symbols.h"
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tests/support/plotter_model/plugin_files.h"
 #include "tools/child_run/run_in_child.h"
 #include "tools/child_run/sanitizer_build.h"
 #include "tools/plot/crashed_run_leftovers.h"
@@ -75,17 +75,7 @@ class CrashingBuild : public testing::Test {
     // A plug-in folder of the name with copies of the English build's files,
     // the module's bytes changed by the change.
     fs::path plugins(const std::string& name, const Change& change) const {
-        const fs::path folder = folder_.path() / name;
-        fs::create_directory(folder);
-        for (const char* file : {module_name, "rstdvex10_10Res.dll", "rstdvex10_10.DRC"}) {
-            std::string bytes =
-                test_support::read_file((fs::path(RSTDV_PLUGIN_DIR) / file).string());
-            if (std::string_view(file) == module_name) {
-                change(bytes);
-            }
-            test_support::write_file((folder / file).string(), bytes);
-        }
-        return folder;
+        return english_build_copy(folder_.path() / name, module_name, change);
     }
 
     test_support::CommandRun hostsim(const fs::path& plugins) const {

@@ -31,6 +31,7 @@
 #include "tests/support/platform/dynamic_symbols.h"
 #include "tests/support/platform/file_contents.h"
 #include "tests/support/platform/temp_folder.h"
+#include "tests/support/plotter_model/plugin_files.h"
 #include "tools/command_line/command_line.h"
 #include "tools/hostsim/hostsim_command.h"
 #include "tools/hostsim/language_build_plugin.h"
@@ -67,17 +68,7 @@ class UnusableBuild : public testing::Test {
     fs::path plugins(
         const std::string& name, const char* changed_file = module_name,
         const Change& change = [](std::string&) {}) const {
-        const fs::path folder = folder_.path() / name;
-        fs::create_directory(folder);
-        for (const char* file : {module_name, resources_name, description_name}) {
-            std::string bytes =
-                test_support::read_file((fs::path(RSTDV_PLUGIN_DIR) / file).string());
-            if (std::string_view(file) == changed_file) {
-                change(bytes);
-            }
-            test_support::write_file((folder / file).string(), bytes);
-        }
-        return folder;
+        return english_build_copy(folder_.path() / name, changed_file, change);
     }
     fs::path output() const { return folder_.path() / "out"; }
 
